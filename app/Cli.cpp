@@ -1,0 +1,94 @@
+#include "app/Cli.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
+
+#include "content/Content.h"
+#include "engine/core/Application.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/platform/HeadlessLoop.h"
+
+namespace app {
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    uint64_t seed = 1;
+    std::string dataDir;
+    int matches = 1;
+    std::string logLevel = "warning";
+};
+
+bool ParseLogLevel(const std::string& s, eng::LogLevel& out) {
+    if (s == "debug") out = eng::LogLevel::Debug;
+    else if (s == "info") out = eng::LogLevel::Info;
+    else if (s == "warning") out = eng::LogLevel::Warning;
+    else if (s == "error") out = eng::LogLevel::Error;
+    else if (s == "off") out = eng::LogLevel::Off;
+    else return false;
+    return true;
+}
+
+int Boot(const Options& opt) {
+    eng::AppConfig config;
+    config.seed = opt.seed;
+    config.dataDir = eng::ResolveDataDir(opt.dataDir);
+    std::string error;
+    if (!eng::files::EnsureWritableDir(config.dataDir, &error)) {
+        std::fprintf(stderr, "hideandseek: %s\n", error.c_str());
+        return 2;
+    }
+    eng::Application application(config);
+    content::RegisterAll(application);
+    application.LoadScene(content::kFirstScene);
+    eng::HeadlessLoop loop(application);
+    // A few frames so that every object of the first scene has started and updated.
+    loop.RunFrames(10);
+    LOG_INFO("booted: scene {}, {} objects", application.activeSceneName(), application.objectCount());
+    return 0;
+}
+
+}  // namespace
+
+int Run(int argc, char** argv) {
+    CLI::App cli{"Hide and Seek at School"};
+    cli.set_version_flag("--version", "hideandseek 0.1");
+    Options opt;
+    cli.add_flag("--headless", opt.headless, "Run without a window or sound, at a fixed frame time");
+    cli.add_option("--seed", opt.seed, "Seed of the random generator")->capture_default_str();
+    cli.add_option("--data-dir", opt.dataDir,
+                   "Folder for the save file and preferences "
+                   "(default $XDG_DATA_HOME/hide-and-seek or ~/.local/share/hide-and-seek)");
+    cli.add_option("--matches", opt.matches, "Matches to play headless (0: boot and exit)")
+        ->capture_default_str();
+    cli.add_option("--log-level", opt.logLevel, "debug, info, warning, error or off")
+        ->capture_default_str();
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli.help();
+        return 0;
+    } catch (const CLI::CallForVersion&) {
+        std::cout << cli.version() << "\n";
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "hideandseek: " << e.what() << "\n" << cli.help();
+        return 2;
+    }
+    eng::LogLevel level;
+    if (!ParseLogLevel(opt.logLevel, level)) {
+        std::cerr << "hideandseek: unknown log level " << opt.logLevel << "\n" << cli.help();
+        return 2;
+    }
+    if (opt.matches < 0) {
+        std::cerr << "hideandseek: --matches must be 0 or more\n" << cli.help();
+        return 2;
+    }
+    eng::Log::SetLevel(level);
+    return Boot(opt);
+}
+
+}  // namespace app

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/Component.h"
+
+using namespace eng;
+
+namespace {
+
+struct Counter : Behaviour {
+    static inline int starts = 0;
+    static inline bool hookBeforeStart = false;
+    static inline bool hookRan = false;
+    void Start() override {
+        ++starts;
+        if (hookRan && starts == 1) hookBeforeStart = true;
+    }
+};
+
+TEST(SceneTest, AsyncLoadReplacesObjectsReportsProgressAndCompletesOnce) {
+    Application app;
+    app.RegisterScene("A", [](Application& a) { a.CreateObject("inA"); });
+    app.RegisterScene("B", [](Application& a) { a.CreateObject("inB"); });
+    app.LoadScene("A");
+    GameObject* keeper = app.CreateObject("keeper");
+    keeper->DontDestroyOnLoad();
+    GameObject* child = app.CreateObject("keeperChild", &keeper->transform());
+    ASSERT_NE(app.Find("inA"), nullptr);
+
+    auto op = app.LoadSceneAsync("B");
+    int completions = 0;
+    op->completed = [&] { ++completions; };
+    int framesBelowOne = 0;
+    for (int i = 0; i < 10 && !op->isDone; ++i) {
+        app.Step(1.0 / 60);
+        if (op->progress < 1.0f) ++framesBelowOne;
+    }
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(op->progress, 1.0f);
+    EXPECT_GE(framesBelowOne, 1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(app.Find("inA"), nullptr);
+    EXPECT_NE(app.Find("inB"), nullptr);
+    EXPECT_EQ(app.Find("keeper"), keeper);
+    EXPECT_EQ(app.Find("keeper/keeperChild"), child);
+    EXPECT_EQ(app.activeSceneName(), "B");
+    for (int i = 0; i < 5; ++i) app.Step(1.0 / 60);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST(SceneTest, ZeroLoadFramesActivatesInTheFirstFrame) {
+    Application app;
+    app.RegisterScene("A", [](Application& a) { a.CreateObject("inA"); });
+    app.SetSceneLoadFrames(0);
+    auto op = app.LoadSceneAsync("A");
+    app.Step(1.0 / 60);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(op->progress, 1.0f);
+}
+
+TEST(SceneTest, StartupHookRunsOnceAfterObjectsExistAndBeforeStart) {
+    Application app;
+    Counter::starts = 0;
+    Counter::hookBeforeStart = false;
+    Counter::hookRan = false;
+    int hookRuns = 0;
+    bool sawObject = false;
+    app.RegisterScene("Main", [](Application& a) { a.CreateObject("menu")->AddComponent<Counter>(); });
+    app.SetStartupHook([&] {
+        ++hookRuns;
+        sawObject = app.Find("menu") != nullptr;
+        Counter::hookRan = true;
+    });
+    app.LoadScene("Main");
+    app.Step(1.0 / 60);
+    app.LoadScene("Main");
+    app.Step(1.0 / 60);
+    EXPECT_EQ(hookRuns, 1);
+    EXPECT_TRUE(sawObject);
+    EXPECT_TRUE(Counter::hookBeforeStart);
+    EXPECT_EQ(Counter::starts, 2);
+}
+
+TEST(SceneTest, TemplatesInstantiateUnderParent) {
+    Application app;
+    app.RegisterTemplate("Effect/Smoke", [](Transform* parent) {
+        GameObject* g = GameObject::Create("Smoke", parent);
+        GameObject::Create("Puff", &g->transform());
+        return g;
+    });
+    GameObject* holder = app.CreateObject("EffectPoint");
+    GameObject* smoke = app.Instantiate("Effect/Smoke", &holder->transform());
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_EQ(smoke->transform().parent(), &holder->transform());
+    EXPECT_NE(smoke->transform().Find("Puff"), nullptr);
+    EXPECT_EQ(app.Instantiate("Effect/None"), nullptr);
+}
+
+}  // namespace
