@@ -72,3 +72,24 @@ TEST(MathTest, EulerRoundTripAndLookRotation) {
 }
 
 }  // namespace
+
+#include "engine/core/Application.h"
+#include "engine/core/Trace.h"
+
+namespace {
+
+TEST(TraceTest, LinesCarryTimeEventAndEscapedFieldsInOrder) {
+    eng::Application app;
+    eng::Trace::ClearCaptured();
+    eng::Trace::CaptureInMemory(true);
+    for (int i = 0; i < 30; ++i) app.Step(1.0 / 60);
+    eng::Trace::Emit("tip").Str("text", "你成功破译一台密码机+100 \"q\"").Int("n", 3).Bool("final", true);
+    eng::Trace::CaptureInMemory(false);
+    eng::Trace::Emit("ignored").Int("n", 1);
+    EXPECT_EQ(eng::Trace::Captured(),
+              "{\"t\":0.500,\"event\":\"tip\",\"text\":\"你成功破译一台密码机+100 \\\"q\\\"\","
+              "\"n\":3,\"final\":true}\n");
+    eng::Trace::ClearCaptured();
+}
+
+}  // namespace

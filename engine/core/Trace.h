@@ -1,0 +1,48 @@
+// The event trace of a headless run: one JSON object per line, each with `t` (seconds of game
+// time since the application started) and `event`, then the fields in the order they were added.
+//
+//   eng::Trace::Emit("machine_decoded").Str("machine", name).Int("repairNum", n);
+//
+// With no trace file open, Emit costs one branch and the builder discards everything.
+// Same run, same options: byte-identical output (numbers are printed with fixed precision).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class Trace {
+public:
+    class Line {
+    public:
+        Line& Str(std::string_view key, std::string_view value);
+        Line& Int(std::string_view key, long long value);
+        Line& Num(std::string_view key, double value);  // three decimals
+        Line& Bool(std::string_view key, bool value);
+        ~Line();
+        Line(Line&& o) noexcept : active_(o.active_), text_(std::move(o.text_)) { o.active_ = false; }
+        Line(const Line&) = delete;
+        Line& operator=(const Line&) = delete;
+
+    private:
+        friend class Trace;
+        explicit Line(bool active) : active_(active) {}
+        bool active_;
+        std::string text_;
+    };
+
+    // Opens (truncates) the trace file; false when it cannot be written.
+    static bool Open(const std::string& path);
+    static void Close();
+    static bool IsOpen();
+    // Starts a line for `event` at the current application's game time; written when the
+    // returned builder goes out of scope.
+    static Line Emit(std::string_view event);
+    // Test hook: collect lines in memory instead of (or without) a file.
+    static void CaptureInMemory(bool on);
+    static const std::string& Captured();
+    static void ClearCaptured();
+};
+
+}  // namespace eng
