@@ -1,0 +1,143 @@
+// The human player's character state in a match, on the same object as ThirdPersonController:
+// the model shown, life points, hurt and knocked down, the 10 s window after a knock-down in
+// which a rewarded video gets the player up again, the call for help, healing a downed AI
+// team-mate, reaching the school gate, standing at a cipher machine and the action buttons.
+//
+// In the hider role (GameManager.isHidden) it reacts to the trigger volumes the capsule meets:
+// the gate "EndPoint" (won), a downed AI team-mate (heal button), a machine not yet decoded
+// (repair button), a scene prop (scene-change button). In the hunter role it only shows the
+// hunter model and forwards the attack button.
+//
+// The match ends from here in two ways: reaching the gate standing (won) and the knock-down
+// window running out (lost, once: `isSettle`).
+//
+// The fields of the disguise (the forms, the copies, the change buttons) and of the in-match
+// props are declared here; their operations arrive with the disguise and the prop buttons.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace eng {
+class CharacterController;
+class Collider;
+class GameObject;
+class Image;
+class MeshRenderer;
+class Transform;
+struct InputState;
+}  // namespace eng
+
+class AiInteractable;
+class CurePanel;
+class Interactable;
+class Machine;
+class PropInteract;
+class RaySelectObject;
+class RevivePanel;
+class ThirdPersonController;
+
+class CharacterManager : public eng::Behaviour {
+  public:
+    static CharacterManager* Instance;
+
+    int lifeValue = 2;                       // life points left; a hit at 0 knocks down (scene)
+    bool isObject = false;                   // wears a copied scene object
+    bool beAttack = false;                   // hit by the hunter; cleared by the status panel
+    bool repair = false;                     // repairing a machine
+    bool death = false;                      // knocked down
+    bool iTill = false;                      // intelligence pill active: machines repair faster
+    RevivePanel* revivePanel = nullptr;      // the knock-down count-down panel (scene)
+    eng::Transform* initialPos = nullptr;    // parent of copied scene objects (scene)
+    eng::Collider* selectedObj = nullptr;    // scene object chosen for copying
+    eng::GameObject* body = nullptr;         // the visible human body (scene)
+    Machine* currentMachine = nullptr;       // machine whose trigger the capsule last entered
+    eng::GameObject* canvas = nullptr;       // the player's button canvas (scene)
+    eng::GameObject* ui_Interact = nullptr;  // copies the selected object (scene)
+    eng::GameObject* ui_Resrt = nullptr;     // back to human form from a copy (scene)
+    eng::GameObject* help_btn = nullptr;     // call for help (scene)
+    eng::GameObject* revive_btn = nullptr;   // struggle: the revive video (scene)
+    eng::GameObject* sceneChange_btn =
+        nullptr;                            // turn into the prop in reach; child 0: "costs a video"
+    eng::GameObject* repair_btn = nullptr;  // repair (scene)
+    eng::GameObject* change_btn = nullptr;  // change form; child 0 holds the cool-down dial
+    eng::GameObject* attack_btn = nullptr;  // attack (hunter)
+    eng::GameObject* heal_btn = nullptr;    // heal the downed team-mate in reach
+    ThirdPersonController* personController = nullptr;        // fetched when created
+    eng::CharacterController* characterController = nullptr;  // the capsule, fetched
+    RaySelectObject* rayselectObject = nullptr;  // aim selection; arrives with the copy disguise
+    eng::InputState* inputs = nullptr;           // the player's input state, fetched
+    eng::GameObject* propListParent = nullptr;   // parent of the disguise forms (scene)
+    std::vector<eng::GameObject*>
+        propList;                         // the disguise forms in child order, filled when created
+    bool isProp = false;                  // disguised as one of `propList`
+    bool isInvisible = false;             // invisibility cloak active
+    int currentPropIndex = 0;             // the change button's form, drawn at start
+    int changeNum = 3;                    // free changes into scene props left
+    float changeCD = 2.5f;                // change cool-down, seconds [limit: > 0]
+    float changeTime = 0.0f;              // cool-down seconds left
+    eng::Image* changeCDImage = nullptr;  // the cool-down dial, fetched from change_btn
+    Interactable* focus = nullptr;        // the interactable in focus
+    std::vector<eng::GameObject*> hiderModelList;  // one model per hider id 0..3 (scene)
+    eng::GameObject* hiderModelListParent = nullptr;
+    std::vector<eng::GameObject*> hunterModelList;  // one model per hunter id 4..6, index id - 4
+    eng::GameObject* hunterModelListParent = nullptr;
+    eng::GameObject* currentGo = nullptr;         // the model in use
+    std::vector<eng::GameObject*> propShopList;   // the in-match prop buttons (scene)
+    std::vector<std::string> usePropInGameList;   // prop keys of the loadout
+    bool canAtk = true;                           // cleared for `atkCD` after each attack event
+    float atkCD = 1.5f;                           // seconds [limit: >= 0]
+    float reviveTime = 10.0f;                     // seconds left in the knock-down window
+    bool isSettle = false;                        // the window ran out and ended the match
+    bool isHealing = false;                       // healing an AI team-mate
+    CurePanel* curePanel = nullptr;               // the healing progress panel (scene)
+    AiInteractable* aiInteractable = nullptr;     // the downed team-mate in reach
+    PropInteract* currentPropInteract = nullptr;  // the scene prop in reach
+    eng::GameObject* cameraPivot = nullptr;       // what the camera target hangs from (scene)
+    eng::MeshRenderer* skinMeshRender = nullptr;  // renderer of the model in use
+
+    // Local heights of the camera pivot for the human and for a form.
+    static constexpr float kPivotHumanHeight = 1.375f;
+    static constexpr float kPivotFormHeight = 0.6f;
+    static constexpr float kSettleThreshold = 0.05f;  // window left at which the match is lost
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // A hit: one life point, or, at 0, the knock-down.
+    void Hurt();
+    // The struggle button: a rewarded video, then the character gets up.
+    void Revive();
+    // Shows the call-for-help tip.
+    void CallForHelp();
+    // Starts healing the downed AI team-mate in reach.
+    void Heal();
+    // Ends healing (an unfinished cure is lost).
+    void ExitHeal();
+    // The attack animation, when grounded.
+    void Attack();
+    // Attack animation event: starts the attack cool-down.
+    void AttackEvent();
+    // Jump animation event: the jump sound.
+    void JumpSoundEvent();
+    // Shows the chosen character's model and hides the others.
+    void ShowCharacterModel();
+    void SetCanvasActive(bool active);
+    // Focus handling of the interactables.
+    void SetFocus(Interactable* newFocus);
+    void SetFocus();
+    void RemoveFocus();
+    // Back to the human body from a form (smoke and the change sound, no cool-down).
+    void ChangeHuman();
+
+    void OnTriggerEnter(eng::Collider* other) override;
+    void OnTriggerExit(eng::Collider* other) override;
+
+  private:
+    void ResetCanAtk();
+    void SetPivotHeight(float height);
+};

@@ -1,0 +1,64 @@
+// The hunter's melee weapon, for the human hunter and the AI hunter alike: the attack animation's
+// events open and close the damaging phase of a swing; while it is open, each physics step sweeps
+// a sphere along the path of every attack point since the last step, and the first hider
+// reported takes the hit. One hit per swing: the hit closes the swing.
+//
+// A hit on the human hider calls CharacterManager.Hurt, a hit on an AI hider AiPlayer.BeAttack.
+// The wielder's own colliders are never hit; a hider outside `targetLayers` is not damaged and
+// the swing stays open. In the hider role the weapon neither hurts nor shows effects while the AI
+// hunter has no locked target.
+//
+// Costs: per physics step of an open swing, one sphere cast per attack point into a shared
+// 32-hit buffer (so one sweep reports at most 32 colliders); nothing is allocated per step.
+// `m_PreviousPos` is allocated once per swing.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Layers.h"
+#include "game/character/AttackPoint.h"
+
+namespace eng {
+class Collider;
+class GameObject;
+class ParticleSystem;
+}  // namespace eng
+
+class MeleeWeapon : public eng::Behaviour {
+  public:
+    eng::ParticleSystem* hitTrackParticlePrefab = nullptr;  // the swing's trail (a child, scene)
+    eng::ParticleSystem* hitParticlePrefab =
+        nullptr;                            // the impact burst; without it no hit (scene)
+    eng::LayerMask targetLayers;            // layers whose colliders can be hit (scene)
+    std::vector<AttackPoint> attackPoints;  // the points swept
+    eng::GameObject* m_Owner = nullptr;     // the wielder, never hit
+    std::vector<eng::Vec3> m_PreviousPos;   // each point at the last physics step
+    bool m_InAttack = false;                // the damaging phase is open
+    AttackPoint* pts = nullptr;             // the point being processed
+
+    static constexpr int kHitBufferSize = 32;     // colliders one sweep can report
+    static constexpr float kMinSweep = 0.001f;    // below this a point counts as not moved
+    static constexpr float kTinySweep = 0.0001f;  // forward sweep of a point that did not move
+
+    void Awake() override;
+    // The sweep of an open swing.
+    void FixedUpdate() override;
+
+    void SetOwner(eng::GameObject* owner);
+    // Animation events of the attack clip.
+    void BeginAttackEvent();
+    void StartTrackEvent();
+    void EndAttackEvent();
+    // A hit on `other` at `point`: false when it carries no hider of the kind asked for (an AI
+    // hider when `isAI`, else the human) or lies outside `targetLayers`; true otherwise, whether
+    // or not damage was dealt.
+    bool CheckDamage(eng::Collider* other, AttackPoint& point, bool isAI);
+
+  private:
+    eng::Vec3 WorldPosition(const AttackPoint& point) const;
+    // In the hider role, the weapon only works while the AI hunter has a target.
+    bool HunterHasNoTarget() const;
+    void PlayHitEffect();
+};

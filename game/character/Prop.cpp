@@ -1,0 +1,1 @@
+#include "game/character/Prop.h"
