@@ -1,0 +1,84 @@
+// The result screen of a match, opened by GameManager.StopGame. It shows won or lost, the
+// human's avatar and one row per decoded machine (hider) or eliminated hider (hunter), then
+// adds the match's points to the saved level progress while the bar fills, gaining at most one
+// level per settlement (the remainder is kept, even when it is 1000 or more).
+//
+// Points: 900 for a win, 500 for a loss, plus 100 per row. A level takes 1000 progress points.
+// Fills show progress / 1000 rounded to two decimals, a half to the even neighbour.
+//
+// The confirm button opens the level-up box when a level was gained, otherwise returns to
+// "Main" with the menu music. A confirm pressed while the result is still being counted first
+// completes the settlement at once, so the match's points and its level-up box are never lost.
+//
+// It lives in the persistent "GameManager" template: the same panel serves every match.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
+#include "game/framework/WindowManager.h"
+
+namespace eng {
+class GameObject;
+class Image;
+class Text;
+struct Sprite;
+}  // namespace eng
+
+class AwardPanel;
+class GameSys;
+class MainPanel;
+
+class SettlePanel : public WindowManager {
+public:
+    // Set by the authors on the panel.
+    AwardPanel* awardPanel = nullptr;       // the reward-box panel
+    MainPanel* mainPanel = nullptr;         // the main menu panel
+    eng::Image* levelPrg = nullptr;         // the progress bar (fill 0..1)
+    eng::Text* textLevelPrg = nullptr;      // progress points
+    eng::Text* textLevel = nullptr;         // current level
+    eng::Text* nextLevel = nullptr;         // next level
+    eng::Image* playerHead = nullptr;       // avatar of the human's character
+    eng::GameObject* aiPlayer = nullptr;    // shown only to a human hider
+    eng::Image* resultFinal = nullptr;      // the result banner
+    eng::GameObject* youxishengli = nullptr;  // victory decoration
+    eng::GameObject* youxishibai = nullptr;   // defeat decoration
+    std::vector<eng::GameObject*> resultMachine;  // result rows (at least four); child 0 holds a text
+    std::vector<std::shared_ptr<eng::Sprite>> imageFinal;  // 0: win banner, 1: loss banner
+
+    // Working values of the settlement being shown.
+    eng::Ref<GameSys> gameSys;  // the match that just ended, taken at each opening
+    int levelData = 0;          // level shown and saved
+    int levelPrgData = 0;       // progress shown and saved
+    int levelNum = 0;           // points of this match
+    bool AddLevel = false;      // a level was gained in this settlement
+    SettlePanel* settlePanel = nullptr;  // itself, set when started
+
+    void Start() override;
+    // Each opening: InitInfo, and an interstitial advert 0.8 s later.
+    void OnEnable() override;
+
+    // Fills the screen from the saved progress and the match's result; starts the count.
+    void InitInfo();
+    // The confirm button: the level-up box, or back to "Main".
+    void OpenAwardPanel();
+    // Writes levelData and levelPrgData to the save data and saves the file.
+    void SaveData();
+
+    // progress / 1000 rounded to two decimals, a half to the even neighbour.
+    static float PrgFill(int progress);
+
+private:
+    eng::Sequence ResultAni(int count);
+    void GetLevelPrg();
+    void ApplyLevelUp();
+    void Finish();
+    int RowCount() const;
+    void BackToMain();
+
+    int shownRows_ = 0;          // rows counted so far
+    bool progressBegun_ = false;  // the progress step has started
+    bool saved_ = false;          // this settlement's points are in the save data
+};

@@ -1,0 +1,31 @@
+// Three animated hints of the match screen, each a fade in and, after a short hold, out again:
+// the start hint, the task hint (image, mode text and task text together) and a short tip. No
+// part of the match flow plays them yet; they are there for the flow to call.
+#pragma once
+
+#include "game/framework/WindowManager.h"
+
+namespace eng {
+class Image;
+class Text;
+}  // namespace eng
+
+class TipPanel : public WindowManager {
+public:
+    TipPanel* tipPanel = nullptr;       // itself, set when started
+    eng::Text* textStartTip = nullptr;  // (scene)
+    eng::Text* textModel = nullptr;
+    eng::Image* imageTask = nullptr;
+    eng::Text* textTask = nullptr;
+    eng::Text* textTip = nullptr;
+    eng::Image* imageTip = nullptr;
+
+    void Start() override;
+
+    // Start hint: in over 0.8 s, hold 0.5 s, out over 0.8 s.
+    void SetSartTipAni();
+    // Task hint: image, mode and task in over 0.8 s, hold 0.5 s, out over 0.8 s.
+    void SetTaskAni();
+    // Tip: text and image in over 0.5 s, hold 0.5 s, out over 0.5 s.
+    void SetTipAni();
+};
