@@ -1,0 +1,3 @@
+#include "game/framework/EventBusError.h"
+
+EventBusError::EventBusError(const std::string& message) : std::runtime_error(message) {}

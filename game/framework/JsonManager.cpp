@@ -1,0 +1,1 @@
+#include "game/framework/JsonManager.h"
