@@ -1,0 +1,12 @@
+// What the AI hunter is doing. The values are stored and compared as integers.
+#pragma once
+
+enum class EnemyAIState : int {
+    Idel = 0,         // before the match starts: stands still
+    Attack = 1,       // swinging at the locked hider
+    Patrol = 2,       // walking the patrol route, looking for hiders
+    Observe = 3,      // looking around at a patrol point for patrolCD seconds
+    Chase = 4,        // running after the locked hider
+    End = 5,          // final; nothing requests it
+    ChaseRepair = 6,  // running to the machine somebody started to decode
+};
