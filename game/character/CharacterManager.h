@@ -24,11 +24,13 @@ namespace eng {
 class CharacterController;
 class Collider;
 class GameObject;
-class Image;
 class MeshRenderer;
 class Transform;
 struct InputState;
 }  // namespace eng
+namespace eng::ui {
+class Image;
+}
 
 class AiInteractable;
 class CurePanel;
@@ -78,7 +80,7 @@ class CharacterManager : public eng::Behaviour {
     int changeNum = 3;                    // free changes into scene props left
     float changeCD = 2.5f;                // change cool-down, seconds [limit: > 0]
     float changeTime = 0.0f;              // cool-down seconds left
-    eng::Image* changeCDImage = nullptr;  // the cool-down dial, fetched from change_btn
+    eng::ui::Image* changeCDImage = nullptr;  // the cool-down dial, fetched from change_btn
     Interactable* focus = nullptr;        // the interactable in focus
     std::vector<eng::GameObject*> hiderModelList;  // one model per hider id 0..3 (scene)
     eng::GameObject* hiderModelListParent = nullptr;

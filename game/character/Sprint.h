@@ -6,15 +6,17 @@
 #include "engine/core/Component.h"
 
 namespace eng {
-class Image;
 struct InputState;
-}  // namespace eng
+}
+namespace eng::ui {
+class Image;
+}
 
 class SprintButton;
 
 class Sprint : public eng::Behaviour {
   public:
-    eng::Image* image = nullptr;           // the filled gauge, fill 0..1
+    eng::ui::Image* image = nullptr;           // the filled gauge, fill 0..1
     eng::InputState* input = nullptr;      // the player's input state (the application's if unset)
     SprintButton* sprintButton = nullptr;  // the toggle switched off at empty
 

@@ -73,7 +73,8 @@ class ThirdPersonController : public eng::Behaviour {
     // Starts and ends the healing pose.
     void Heal();
     void ExitHeal();
-    // Turns the camera by the look vector (the look area's drag).
+    // Turns the camera by the look vector. Runs every frame from LateUpdate with the frame's
+    // look delta (the look area's drag and the mouse fill it); do not bind it a second time.
     void CameraRotationDrag();
 
     // Each-frame steps, public so tests and tools can drive them one at a time.
@@ -96,7 +97,8 @@ class ThirdPersonController : public eng::Behaviour {
 
   private:
     eng::Sequence HurtSequence();
-    bool IsGroundedForJump() const;
+    // The animation controller of the object, looked up again when it was missing.
+    eng::Animator* anim();
 
     float cameraTargetYaw = 0.0f;
     float cameraTargetPitch = 0.0f;
