@@ -14,7 +14,7 @@ class Camera;
 }
 
 class CameraManager : public eng::Behaviour {
-public:
+  public:
     // A viewport in screen fractions: left, bottom, width and height.
     struct ViewRect {
         float x = 0.0f, y = 0.0f, width = 1.0f, height = 1.0f;
@@ -22,16 +22,16 @@ public:
 
     static inline CameraManager* Instance = nullptr;
 
-    float shakeLevel = 3.0f;       // spread of the offsets [limit: >= 0]
-    float setShakeTime = 0.2f;     // length of one shake, seconds [limit: > 0]
-    float shakeFps = 45.0f;        // offset changes per second while shaking [limit: > 0]
-    bool isshakeCamera = false;    // a shake is running
-    float fps = 45.0f;             // working rate; `shakeFps` when started
-    float shakeTime = 0.2f;        // seconds left in this shake; `setShakeTime` when started
-    float frameTime = 0.03f;       // seconds since the last offset change
-    float shakeDelta = 0.005f;     // one offset step, viewport units
+    float shakeLevel = 3.0f;            // spread of the offsets [limit: >= 0]
+    float setShakeTime = 0.2f;          // length of one shake, seconds [limit: > 0]
+    float shakeFps = 45.0f;             // offset changes per second while shaking [limit: > 0]
+    bool isshakeCamera = false;         // a shake is running
+    float fps = 45.0f;                  // working rate; `shakeFps` when started
+    float shakeTime = 0.2f;             // seconds left in this shake; `setShakeTime` when started
+    float frameTime = 0.03f;            // seconds since the last offset change
+    float shakeDelta = 0.005f;          // one offset step, viewport units
     eng::Camera* selfCamera = nullptr;  // the camera on this object, taken when created
-    ViewRect changeRect;           // the viewport written to the camera
+    ViewRect changeRect;                // the viewport written to the camera
 
     void Awake() override;
     void Start() override;
@@ -41,6 +41,6 @@ public:
     // Starts a shake (the hunter's weapon hit a hider).
     void shake();
 
-private:
+  private:
     void WriteRect();
 };

@@ -5,17 +5,17 @@
 #include "engine/core/Object.h"
 #include "game/framework/WindowManager.h"
 
-namespace eng {
+namespace eng::ui {
 class Image;
 }
 
 class AiInteractable;
 
 class CurePanel : public WindowManager {
-public:
-    eng::Image* image_Prg = nullptr;  // the filled bar (scene)
-    eng::Ref<AiInteractable> ai;      // the rescue being shown
-    float CureTotalTime = 10.0f;      // seconds the cure needs
+  public:
+    eng::ui::Image* image_Prg = nullptr;  // the filled bar (scene)
+    eng::Ref<AiInteractable> ai;          // the rescue being shown
+    float CureTotalTime = 10.0f;          // seconds the cure needs
 
     // Takes the rescue in reach of the character and its length.
     void SetCureTime();

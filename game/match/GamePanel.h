@@ -21,18 +21,18 @@ class Text;
 class GameSys;
 
 class GamePanel : public WindowManager {
-public:
-    GamePanel* gamePanel = nullptr;           // itself, set when started
-    eng::Ref<GameSys> gameSys;                // the match controller, taken at each opening
+  public:
+    GamePanel* gamePanel = nullptr;              // itself, set when started
+    eng::Ref<GameSys> gameSys;                   // the match controller, taken at each opening
     std::vector<eng::GameObject*> repairMachie;  // decoded-machine icons, shown one by one (scene)
-    int repairIndex = 0;                      // icons shown
-    eng::Text* timeMin = nullptr;             // minutes of the clock (scene)
-    eng::Text* timeSce = nullptr;             // seconds of the clock (scene)
-    bool isStart = false;                     // the clock runs
-    eng::GameObject* playerTaskUI = nullptr;  // task block: child 0 and 1 are the lines, each
-                                              // with its text as child 1 (scene)
-    eng::GameObject* settingPanel = nullptr;  // the in-match settings panel (scene)
-    eng::GameObject* guidePanel = nullptr;    // guide: child 0 hider page, child 1 hunter page
+    int repairIndex = 0;                         // icons shown
+    eng::ui::Text* timeMin = nullptr;            // minutes of the clock (scene)
+    eng::ui::Text* timeSce = nullptr;            // seconds of the clock (scene)
+    bool isStart = false;                        // the clock runs
+    eng::GameObject* playerTaskUI = nullptr;     // task block: child 0 and 1 are the lines, each
+                                                 // with its text as child 1 (scene)
+    eng::GameObject* settingPanel = nullptr;     // the in-match settings panel (scene)
+    eng::GameObject* guidePanel = nullptr;       // guide: child 0 hider page, child 1 hunter page
 
     // Each opening: registers with the match controller, shows the guide, resets the clock
     // display, the icons and the task lines.
@@ -53,6 +53,6 @@ public:
     // The physics-step check behind FixedUpdate.
     void ListenStatus();
 
-private:
+  private:
     eng::Sequence Clock();
 };

@@ -8,7 +8,7 @@
 class GamePanel;
 
 class GuidePanel : public WindowManager {
-public:
+  public:
     GamePanel* gamePanel = nullptr;  // the match HUD this guide belongs to (scene)
 
     // Each opening asks for an interstitial advert 0.8 s later.

@@ -29,22 +29,22 @@ class CharacterManager;
 class GameSys;
 
 class PlayerStatusPanel : public WindowManager {
-public:
+  public:
     PlayerStatusPanel* playerStatusPanel = nullptr;  // itself, set when started
-    eng::Ref<GameSys> gameSys;                // the match controller, taken at each opening
-    eng::Transform* traAIPlayer1 = nullptr;   // entries of the first three AI hiders (scene)
+    eng::Ref<GameSys> gameSys;                       // the match controller, taken at each opening
+    eng::Transform* traAIPlayer1 = nullptr;          // entries of the first three AI hiders (scene)
     eng::Transform* traAIPlayer2 = nullptr;
     eng::Transform* traAIPlayer3 = nullptr;
-    eng::Transform* traAIPlayer = nullptr;    // fourth entry: the human hider or the 4th AI hider
-    eng::Ref<AiPlayer> aIPlayer1;             // the AI hiders shown (of the current match)
+    eng::Transform* traAIPlayer = nullptr;  // fourth entry: the human hider or the 4th AI hider
+    eng::Ref<AiPlayer> aIPlayer1;           // the AI hiders shown (of the current match)
     eng::Ref<AiPlayer> aIPlayer2;
     eng::Ref<AiPlayer> aIPlayer3;
     eng::Ref<AiPlayer> aIPlayer4;
-    eng::Ref<CharacterManager> chaPlayer;     // the human hider (hider role)
+    eng::Ref<CharacterManager> chaPlayer;  // the human hider (hider role)
     // Entry of each shown hider; filled at each opening, entries of an earlier match replaced.
     std::map<const AiPlayer*, eng::Transform*> aiPlayerDic;
     std::map<const CharacterManager*, eng::Transform*> chaPlayerDic;
-    CharacterData playerData;                 // the human hider's character
+    CharacterData playerData;  // the human hider's character
 
     // Base start steps; subscribes UpdatePlayerStatus to "Event_UpdatePlayerStatus".
     void Start() override;
@@ -59,10 +59,10 @@ public:
     // A blood bag: the downed marker goes and the bar gains 0.2.
     void AddBlood();
 
-private:
+  private:
     void UpdateAi(AiPlayer* ai, eng::Transform* entry);
     void UpdateHuman(CharacterManager* cha, eng::Transform* entry);
-    static eng::Image* Fill(eng::Transform* entry);
+    static eng::ui::Image* Fill(eng::Transform* entry);
     static void ShowChild(eng::Transform* entry, int index, bool show);
     void TweenFill(eng::Transform* entry, float to, float seconds, std::function<void()> done);
     eng::Sequence HideAttacked(eng::Transform* entry);

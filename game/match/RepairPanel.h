@@ -5,14 +5,14 @@
 
 #include "game/framework/WindowManager.h"
 
-namespace eng {
+namespace eng::ui {
 class Image;
 }
 
 class RepairPanel : public WindowManager {
-public:
-    eng::Image* image_Prg = nullptr;  // the filled bar (scene)
-    bool isRepair = false;            // the bar follows the machine
+  public:
+    eng::ui::Image* image_Prg = nullptr;  // the filled bar (scene)
+    bool isRepair = false;                // the bar follows the machine
 
     void OnEnable() override;
     void Update() override;

@@ -5,15 +5,15 @@
 
 #include "engine/core/Component.h"
 
-namespace eng {
+namespace eng::ui {
 class Image;
 }
 
 class RevivePanel : public eng::Behaviour {
-public:
-    eng::Image* image_Prg = nullptr;  // the filled bar (scene)
-    bool isDeathing = false;          // the window runs
-    float countNum = 10.0f;           // the window's full length, seconds
+  public:
+    eng::ui::Image* image_Prg = nullptr;  // the filled bar (scene)
+    bool isDeathing = false;              // the window runs
+    float countNum = 10.0f;               // the window's full length, seconds
 
     void Update() override;
 

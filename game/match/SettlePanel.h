@@ -32,28 +32,29 @@ class GameSys;
 class MainPanel;
 
 class SettlePanel : public WindowManager {
-public:
+  public:
     // Set by the authors on the panel.
-    AwardPanel* awardPanel = nullptr;       // the reward-box panel
-    MainPanel* mainPanel = nullptr;         // the main menu panel
-    eng::Image* levelPrg = nullptr;         // the progress bar (fill 0..1)
-    eng::Text* textLevelPrg = nullptr;      // progress points
-    eng::Text* textLevel = nullptr;         // current level
-    eng::Text* nextLevel = nullptr;         // next level
-    eng::Image* playerHead = nullptr;       // avatar of the human's character
-    eng::GameObject* aiPlayer = nullptr;    // shown only to a human hider
-    eng::Image* resultFinal = nullptr;      // the result banner
+    AwardPanel* awardPanel = nullptr;         // the reward-box panel
+    MainPanel* mainPanel = nullptr;           // the main menu panel
+    eng::ui::Image* levelPrg = nullptr;       // the progress bar (fill 0..1)
+    eng::ui::Text* textLevelPrg = nullptr;    // progress points
+    eng::ui::Text* textLevel = nullptr;       // current level
+    eng::ui::Text* nextLevel = nullptr;       // next level
+    eng::ui::Image* playerHead = nullptr;     // avatar of the human's character
+    eng::GameObject* aiPlayer = nullptr;      // shown only to a human hider
+    eng::ui::Image* resultFinal = nullptr;    // the result banner
     eng::GameObject* youxishengli = nullptr;  // victory decoration
     eng::GameObject* youxishibai = nullptr;   // defeat decoration
-    std::vector<eng::GameObject*> resultMachine;  // result rows (at least four); child 0 holds a text
-    std::vector<std::shared_ptr<eng::Sprite>> imageFinal;  // 0: win banner, 1: loss banner
+    std::vector<eng::GameObject*>
+        resultMachine;  // result rows (at least four); child 0 holds a text
+    std::vector<std::shared_ptr<eng::ui::Sprite>> imageFinal;  // 0: win banner, 1: loss banner
 
     // Working values of the settlement being shown.
-    eng::Ref<GameSys> gameSys;  // the match that just ended, taken at each opening
-    int levelData = 0;          // level shown and saved
-    int levelPrgData = 0;       // progress shown and saved
-    int levelNum = 0;           // points of this match
-    bool AddLevel = false;      // a level was gained in this settlement
+    eng::Ref<GameSys> gameSys;           // the match that just ended, taken at each opening
+    int levelData = 0;                   // level shown and saved
+    int levelPrgData = 0;                // progress shown and saved
+    int levelNum = 0;                    // points of this match
+    bool AddLevel = false;               // a level was gained in this settlement
     SettlePanel* settlePanel = nullptr;  // itself, set when started
 
     void Start() override;
@@ -70,7 +71,7 @@ public:
     // progress / 1000 rounded to two decimals, a half to the even neighbour.
     static float PrgFill(int progress);
 
-private:
+  private:
     eng::Sequence ResultAni(int count);
     void GetLevelPrg();
     void ApplyLevelUp();
@@ -78,7 +79,7 @@ private:
     int RowCount() const;
     void BackToMain();
 
-    int shownRows_ = 0;          // rows counted so far
+    int shownRows_ = 0;           // rows counted so far
     bool progressBegun_ = false;  // the progress step has started
     bool saved_ = false;          // this settlement's points are in the save data
 };

@@ -11,14 +11,14 @@ class Text;
 }  // namespace eng
 
 class TipPanel : public WindowManager {
-public:
-    TipPanel* tipPanel = nullptr;       // itself, set when started
-    eng::Text* textStartTip = nullptr;  // (scene)
-    eng::Text* textModel = nullptr;
-    eng::Image* imageTask = nullptr;
-    eng::Text* textTask = nullptr;
-    eng::Text* textTip = nullptr;
-    eng::Image* imageTip = nullptr;
+  public:
+    TipPanel* tipPanel = nullptr;           // itself, set when started
+    eng::ui::Text* textStartTip = nullptr;  // (scene)
+    eng::ui::Text* textModel = nullptr;
+    eng::ui::Image* imageTask = nullptr;
+    eng::ui::Text* textTask = nullptr;
+    eng::ui::Text* textTip = nullptr;
+    eng::ui::Image* imageTip = nullptr;
 
     void Start() override;
 

@@ -4,14 +4,14 @@
 
 #include "game/framework/WindowManager.h"
 
-namespace eng {
+namespace eng::ui {
 class Image;
 }
 
 class WarnPanel : public WindowManager {
-public:
-    WarnPanel* warnPanel = nullptr;  // itself, set when started
-    eng::Image* imageWarn = nullptr;  // the warning image (scene)
+  public:
+    WarnPanel* warnPanel = nullptr;       // itself, set when started
+    eng::ui::Image* imageWarn = nullptr;  // the warning image (scene)
 
     void Start() override;
 

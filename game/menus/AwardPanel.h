@@ -27,20 +27,21 @@ class PlayerStatusPanel;
 class SettlePanel;
 
 class AwardPanel : public WindowManager {
-public:
-    AwardPanel* awardPanel = nullptr;         // itself, set when started
-    SettlePanel* settlePanel = nullptr;       // the match's panels, closed with a box from a match
+  public:
+    AwardPanel* awardPanel = nullptr;    // itself, set when started
+    SettlePanel* settlePanel = nullptr;  // the match's panels, closed with a box from a match
     GamePanel* gamePanel = nullptr;
     PlayerStatusPanel* statusPanel = nullptr;
-    MainPanel* mainPanel = nullptr;           // opened after the return to "Main"
-    bool isGame = false;                      // this box was opened from a match
-    // The three gift slots: child 0 of child 0 is the icon, the first text under a slot its caption.
+    MainPanel* mainPanel = nullptr;  // opened after the return to "Main"
+    bool isGame = false;             // this box was opened from a match
+    // The three gift slots: child 0 of child 0 is the icon, the first text under a slot its
+    // caption.
     std::vector<eng::GameObject*> props;
-    std::vector<eng::GameObject*> propList;   // slots of the current box, in reveal order
-    std::shared_ptr<eng::Sprite> imageMoney;  // icon of a coin gift
-    std::vector<std::shared_ptr<eng::Sprite>> imageCharacterClip;  // fragment icons by entry
+    std::vector<eng::GameObject*> propList;       // slots of the current box, in reveal order
+    std::shared_ptr<eng::ui::Sprite> imageMoney;  // icon of a coin gift
+    std::vector<std::shared_ptr<eng::ui::Sprite>> imageCharacterClip;  // fragment icons by entry
     std::vector<int>* characterClip = nullptr;  // the save data's characterChip itself
-    int money = 0;                            // coins of the box being opened
+    int money = 0;                              // coins of the box being opened
 
     // Coins given in place of a fragment once every fragment entry is full.
     static constexpr int kFullFragmentsCoins = 100;
@@ -68,10 +69,10 @@ public:
     void GetCharacterClip(eng::GameObject* gift, int num);
     void GetMoneyByNum(eng::GameObject* gift, int num);
 
-private:
+  private:
     void BeginBox();
     void EndBox(bool reveal);
-    void ShowGift(eng::GameObject* gift, const std::shared_ptr<eng::Sprite>& icon,
+    void ShowGift(eng::GameObject* gift, const std::shared_ptr<eng::ui::Sprite>& icon,
                   const std::string& caption);
     void GiveProp(eng::GameObject* gift, int draw);
     std::vector<int>& Clips();
