@@ -1,0 +1,372 @@
+#include "game/ai/hunter/EnemyAI.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
+#include "game/ai/hiders/AiPlayer.h"
+#include "game/character/CharacterManager.h"
+#include "game/match/GameSys.h"
+
+namespace {
+
+// "(x.xx, y.yy, z.zz)", as the chase-point log line has always shown positions.
+std::string PositionText(eng::Vec3 p) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", static_cast<double>(p.x),
+                  static_cast<double>(p.y), static_cast<double>(p.z));
+    return buf;
+}
+
+}  // namespace
+
+void EnemyAI::Awake() {
+    Instance = this;
+    agent = gameObject()->GetComponent<eng::NavMeshAgent>();
+    animator = gameObject()->GetComponent<eng::Animator>();
+    SetMessageHandler("AttackEvent", [this] { AttackEvent(); });
+}
+
+void EnemyAI::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void EnemyAI::Update() {
+    if (isPause) return;
+    UpdateEnemyState();
+    GetPlayerDis();
+}
+
+void EnemyAI::InitEnemy() {
+    currentState = EnemyAIState::Observe;
+    SetEnemyState(EnemyAIState::Observe);
+    if (agent) agent->updateRotation = true;
+}
+
+eng::Vec3 EnemyAI::BodyPosition() const {
+    return enemyBody ? enemyBody->transform().position() : transform().position();
+}
+
+float EnemyAI::DistanceTo(eng::Vec3 p) const {
+    return eng::Distance(BodyPosition(), p);
+}
+
+float EnemyAI::DistanceTo(const eng::Transform* t) const {
+    return t ? DistanceTo(t->position()) : eng::Physics::kInfinity;
+}
+
+void EnemyAI::SetEnemyState(EnemyAIState requested) {
+    if (currentState == EnemyAIState::End) return;
+    // The repair alarm beats whatever was asked for.
+    const EnemyAIState state = hasPlayerInRepair ? EnemyAIState::ChaseRepair : requested;
+    lastState = currentState;
+    currentState = state;
+
+    switch (state) {
+        case EnemyAIState::Idel:
+        case EnemyAIState::End:
+            break;
+        case EnemyAIState::Attack:
+            if (agent) {
+                agent->SetIsStopped(true);
+                agent->speed = 0.0f;
+            }
+            break;
+        case EnemyAIState::Patrol:
+            // Keeps the destination it has: ReadyToPatrol sets the next point itself.
+            if (agent) {
+                agent->SetIsStopped(false);
+                agent->speed = patrolSpeed;
+            }
+            if (animator) animator->Play("Run");
+            break;
+        case EnemyAIState::Observe:
+            if (animator) animator->Play("IdleLookAround");
+            if (agent) {
+                agent->SetVelocity(eng::Vec3::Zero());
+                agent->speed = 0.0f;
+            }
+            StopSequence("ReadyToPatrol");
+            StartSequence("ReadyToPatrol", ReadyToPatrol());
+            break;
+        case EnemyAIState::Chase:
+            if (agent) {
+                agent->SetIsStopped(false);
+                agent->speed = chaseSpeed;
+            }
+            if (animator) animator->Play("Run");
+            if (!isAttackState) {
+                isAttackState = true;
+                StartSequence("ExitAttackState", ExitAttackState());
+            }
+            break;
+        case EnemyAIState::ChaseRepair: {
+            if (agent) {
+                agent->SetIsStopped(false);
+                agent->speed = chaseSpeed;
+            }
+            if (animator) animator->Play("Run");
+            // Who is decoding: the human if it is, else the first AI hider if it is. A repair by
+            // any other AI hider sends the hunter running without a new destination.
+            eng::Transform* repairer = nullptr;
+            CharacterManager* human = CharacterManager::Instance;
+            if (human && human->repair && human->body) {
+                repairer = &human->body->transform();
+            } else if (GameSys::Instance && !GameSys::Instance->aiPlayers.empty()) {
+                eng::Transform* first = GameSys::Instance->aiPlayers.front();
+                AiPlayer* ai = first ? first->gameObject()->GetComponent<AiPlayer>() : nullptr;
+                if (ai && ai->repair) repairer = first;
+            }
+            if (repairer) {
+                lockedPlayer = repairer;
+                tempChasePos = repairer->position();
+                if (agent) agent->SetDestination(tempChasePos);
+            }
+            StartSequence("ExitChaseState", ExitChaseState());
+            break;
+        }
+    }
+}
+
+void EnemyAI::UpdateEnemyState() {
+    const float dt = eng::Time::deltaTime();
+    switch (currentState) {
+        case EnemyAIState::Attack:
+            if (hasPlayerInRepair) {
+                SetEnemyState(EnemyAIState::ChaseRepair);
+                return;
+            }
+            WatchPlayer();
+            if (lockedPlayer && DistanceTo(lockedPlayer) < attackDis + kAttackKeepMargin) {
+                if (canAtk) Attack();
+            } else {
+                SetEnemyState(EnemyAIState::Chase);
+            }
+            break;
+        case EnemyAIState::Patrol:
+            lockTimer -= dt;
+            if (hasPlayerInRepair) {
+                SetEnemyState(EnemyAIState::ChaseRepair);
+                return;
+            }
+            if (GetClosestPlayer()) SetEnemyState(EnemyAIState::Chase);
+            if (agent && agent->hasPath()) return;
+            // The patrol point is reached (even if a chase began this frame).
+            AdvancePatrolStep();
+            SetEnemyState(EnemyAIState::Observe);
+            break;
+        case EnemyAIState::Observe:
+            if (hasPlayerInRepair) {
+                SetEnemyState(EnemyAIState::ChaseRepair);
+            } else if (lockedPlayer) {
+                SetEnemyState(EnemyAIState::Chase);
+            }
+            break;
+        case EnemyAIState::Chase:
+            lockTimer -= dt;
+            if (hasPlayerInRepair) {
+                SetEnemyState(EnemyAIState::ChaseRepair);
+                return;
+            }
+            if (GetClosestPlayer()) SetEnemyState(EnemyAIState::Chase);
+            if (lockedPlayer && DistanceTo(lockedPlayer) < attackDis) {
+                if (agent) {
+                    agent->SetIsStopped(true);
+                    agent->SetVelocity(eng::Vec3::Zero());
+                }
+                if (canAtk) {
+                    SetEnemyState(EnemyAIState::Attack);
+                } else if (animator) {
+                    animator->Play("IdleLookAround");
+                }
+            } else {
+                if (animator) animator->Play("Run");
+                if (agent) agent->SetIsStopped(false);
+                if (lockedPlayer) {
+                    if (agent) agent->SetDestination(lockedPlayer->position());
+                } else {
+                    SetEnemyState(EnemyAIState::Observe);
+                }
+            }
+            break;
+        case EnemyAIState::ChaseRepair:
+            if (lockedPlayer && DistanceTo(lockedPlayer) < attackDis) {
+                hasPlayerInRepair = false;
+                if (agent) {
+                    agent->SetIsStopped(true);
+                    agent->SetVelocity(eng::Vec3::Zero());
+                }
+                if (canAtk) {
+                    SetEnemyState(EnemyAIState::Attack);
+                } else if (animator) {
+                    animator->Play("IdleLookAround");
+                }
+            } else if (DistanceTo(tempChasePos) < attackDis) {
+                // At the machine and nobody to hit: back to the round.
+                hasPlayerInRepair = false;
+                SetEnemyState(EnemyAIState::Patrol);
+            }
+            LOG_DEBUG("追逐点：{}", PositionText(tempChasePos));
+            break;
+        case EnemyAIState::Idel:
+        case EnemyAIState::End:
+            break;
+    }
+}
+
+void EnemyAI::AdvancePatrolStep() {
+    const int n = GameSys::Instance ? static_cast<int>(GameSys::Instance->pathList.size()) : 0;
+    if (patrolStep + 1 >= n) isPatrolBack = true;
+    if (patrolStep - 1 < 0) {
+        isPatrolBack = false;
+        patrolStep += 1;
+    } else {
+        patrolStep += isPatrolBack ? -1 : 1;
+    }
+}
+
+eng::Transform* EnemyAI::GetClosestPlayer() {
+    static const int playerLayer = eng::LayerMask::NameToLayer("Player");
+    const eng::Vec3 own = transform().position();
+    const eng::Vec3 forward = enemyBody ? enemyBody->transform().forward() : transform().forward();
+    const std::vector<eng::Collider*> candidates =
+        eng::Physics::OverlapSphere(BodyPosition(), trackDis, eng::LayerMask::Of(playerLayer));
+    for (eng::Collider* c : candidates) {
+        eng::GameObject* go = c->gameObject();
+        eng::Transform* t = &go->transform();
+        const eng::Vec3 pos = t->position();
+        const float viewAngle = eng::Angle(forward, pos - own);
+        const float dist = DistanceTo(pos);
+        // In the cone, or close enough to be felt behind the back.
+        if (!(viewAngle <= trackAngle / 2.0f || dist <= warnDis)) continue;
+        // Which collider the line meets is not looked at: meeting one is enough to judge.
+        if (!eng::Physics::Linecast(own, pos + eng::Vec3::Up())) continue;
+
+        if (CharacterManager* human = go->GetComponent<CharacterManager>();
+            human && !human->death) {
+            if (!human->isProp && !human->isInvisible) {
+                lockedPlayer = t;
+                return t;
+            }
+            // A disguised or invisible hider: a fair coin while the last lock has run out.
+            if (lockTimer < kRollBelowLockTimer) {
+                if (eng::Application::Current().random().Range(0, 10) < 5) {
+                    lockedPlayer = nullptr;
+                    return nullptr;
+                }
+                lockedPlayer = t;
+                lockTimer = lockTime;
+                return t;
+            }
+        }
+        AiPlayer* ai = go->GetComponent<AiPlayer>();
+        if (!ai || ai->isDying) return nullptr;
+        lockedPlayer = t;
+        return t;
+    }
+    return nullptr;
+}
+
+void EnemyAI::GetPlayerDis() {
+    GameSys* sys = GameSys::Instance;
+    if (!sys || !sys->player) return;
+    const float d = eng::Distance(sys->player->transform().position(), transform().position());
+    if (d < dangerDis) {
+        sys->SetDangerView(true);
+        isAroundPlayer = true;
+    } else if (isAroundPlayer && d > dangerDis) {
+        isAroundPlayer = false;
+        CancelInvoke("HideDangerView");
+        Invoke("HideDangerView", kDangerLingerSeconds, [this] { HideDangerView(); });
+    }
+}
+
+void EnemyAI::HideDangerView() {
+    if (GameSys::Instance) GameSys::Instance->SetDangerView(false);
+}
+
+void EnemyAI::WatchPlayer() {
+    if (!lockedPlayer) return;
+    eng::Quat look = eng::Quat::LookRotation(lockedPlayer->position() - transform().position());
+    const eng::Quat current = transform().localRotation();
+    // Only turn about the vertical: keep the current tilt component.
+    look.x = current.x;
+    transform().SetLocalRotation(eng::Slerp(current, look.Normalized(), 0.1f));
+}
+
+void EnemyAI::Attack() {
+    if (!animator) return;
+    // A finished swing that has not left its state starts over; one in progress goes on.
+    if (animator->IsInState("Attack") && animator->NormalizedTime() >= 1.0f) {
+        animator->Play("Attack", 0.0f);
+    } else {
+        animator->Play("Attack");
+    }
+}
+
+void EnemyAI::AttackEvent() {
+    LOG_INFO("AttackEvent");
+    canAtk = false;
+    StartSequence("AtkCD", AtkCD());
+}
+
+void EnemyAI::Dazzy() {
+    if (agent) agent->SetIsStopped(true);
+    if (animator) animator->Play("Dazzy");
+    // A second flash gives a full stun again rather than ending with the first one.
+    CancelInvoke("EndDazzy");
+    Invoke("EndDazzy", kDazzySeconds, [this] { EndDazzy(); });
+}
+
+void EnemyAI::EndDazzy() {
+    if (agent) agent->SetIsStopped(false);
+    if (animator) animator->SetBool("isDazzy", false);
+}
+
+eng::Sequence EnemyAI::AtkCD() {
+    co_await eng::Wait(atkCD);
+    canAtk = true;
+}
+
+eng::Sequence EnemyAI::ExitAttackState() {
+    co_await eng::Wait(kChaseRecheckSeconds);
+    if (currentState == EnemyAIState::End) co_return;
+    isAttackState = false;
+    if (!lockedPlayer || DistanceTo(lockedPlayer) > kChaseKeepDistance) {
+        SetEnemyState(EnemyAIState::Patrol);
+    } else {
+        SetEnemyState(EnemyAIState::Chase);
+    }
+}
+
+eng::Sequence EnemyAI::ExitChaseState() {
+    co_await eng::Wait(kRepairRecheckSeconds);
+    if (currentState == EnemyAIState::End) co_return;
+    if (!lockedPlayer || DistanceTo(lockedPlayer) > attackDis) {
+        hasPlayerInRepair = false;
+        SetEnemyState(EnemyAIState::Patrol);
+    } else {
+        SetEnemyState(EnemyAIState::Chase);
+    }
+}
+
+eng::Sequence EnemyAI::ReadyToPatrol() {
+    co_await eng::Wait(patrolCD);
+    SetEnemyState(EnemyAIState::Patrol);
+    // The route shrinks as machines are decoded: a step past its end waits for the next
+    // arrival check to bring it back in range.
+    if (GameSys::Instance && agent && patrolStep >= 0 &&
+        patrolStep < static_cast<int>(GameSys::Instance->pathList.size())) {
+        if (eng::Transform* point = GameSys::Instance->pathList[patrolStep]) {
+            agent->SetDestination(point->position());
+        }
+    }
+}
