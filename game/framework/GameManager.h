@@ -11,10 +11,10 @@
 #include "engine/core/Object.h"
 #include "game/framework/SingletonMono.h"
 
-namespace eng {
+namespace eng::ui {
 class Text;
 struct Sprite;
-}  // namespace eng
+}  // namespace eng::ui
 
 class GameSys;
 class PlayerData;
@@ -35,10 +35,10 @@ class GameManager : public SingletonMono<GameManager> {
     GamePanel* gamePanel = nullptr;
     LoadingPanel* loadingPanel = nullptr;
     PlayerStatusPanel* playerStatusPanel = nullptr;
-    eng::Text* tipsText = nullptr;                           // the tip box is its parent object
-    int currentHideIndex = 0;                                // chosen hider, catalogue id 0..3
-    int currentHunterIndex = 4;                              // chosen hunter, catalogue id 4..6
-    std::vector<std::shared_ptr<eng::Sprite>> touxiangList;  // avatar per character id 0..6
+    eng::ui::Text* tipsText = nullptr;                           // the tip box is its parent object
+    int currentHideIndex = 0;                                    // chosen hider, catalogue id 0..3
+    int currentHunterIndex = 4;                                  // chosen hunter, catalogue id 4..6
+    std::vector<std::shared_ptr<eng::ui::Sprite>> touxiangList;  // avatar per character id 0..6
     MainPanel* mainPanel = nullptr;
 
     // Publishes the hub, loads the save data (creating it on the first start) and resets the

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Tween.h"
 #include "game/framework/AudioSvc.h"
 #include "game/framework/ResSvc.h"
 #include "game/framework/TimerSvc.h"

@@ -1,0 +1,1 @@
+#include "game/adverts/ADCallback.h"

@@ -1,0 +1,44 @@
+#include "game/framework/GameManager.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Trace.h"
+#include "engine/ui/Text.h"
+#include "game/data/PlayerData.h"
+#include "game/match/GameSys.h"
+
+void GameManager::Awake() {
+    SingletonMono<GameManager>::Awake();
+    playerData = gameObject()->GetComponent<PlayerData>();
+    if (playerData) {
+        playerData->GetData();
+    } else {
+        LOG_ERROR("GameManager: no PlayerData on {}", gameObject()->name());
+    }
+    currentHideIndex = 0;
+    currentHunterIndex = 4;
+}
+
+void GameManager::FindGameSys() {
+    eng::GameObject* g = gameObject()->app().Find("GameSys");
+    gameSys = g ? g->GetComponent<GameSys>() : nullptr;
+}
+
+void GameManager::ShowMissonTips(const std::string& tipsMessage) {
+    eng::Trace::Emit("tip").Str("text", tipsMessage);
+    if (!tipsText) return;
+    eng::Transform* box = tipsText->transform().parent();
+    if (box) box->gameObject()->SetActive(true);
+    tipsText->text = tipsMessage;
+    if (box) box->SetAsLastSibling();
+    CancelInvoke("HideMissonTips");
+    Invoke("HideMissonTips", 3.0f, [this] { HideMissonTips(); });
+}
+
+void GameManager::HideMissonTips() {
+    if (!tipsText) return;
+    if (eng::Transform* box = tipsText->transform().parent()) box->gameObject()->SetActive(false);
+}
+
+void GameManager::DestroyObj() {
+    gameObject()->app().Destroy(gameObject());
+}
