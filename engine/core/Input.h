@@ -3,6 +3,8 @@
 // joystick and the headless bot write it.
 #pragma once
 
+#include <array>
+
 #include "engine/core/Math.h"
 
 namespace eng {
@@ -14,6 +16,13 @@ struct InputState {
     bool sprint = false;          // sprint toggle state
     bool interact = false;        // the interact key
     bool analogMovement = false;  // true when `move` comes from a stick (speed follows its length)
+    // Letter keys held this frame, 'a' to 'z', for developer aids (the game speed keys); the
+    // windowed loop writes them, headless runs leave them up.
+    std::array<bool, 26> letterKeys{};
+    bool LetterHeld(char c) const {
+        const int i = (c >= 'A' && c <= 'Z') ? c - 'A' : c - 'a';
+        return i >= 0 && i < 26 && letterKeys[static_cast<size_t>(i)];
+    }
 };
 
 }  // namespace eng

@@ -8,18 +8,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
-
-namespace eng {
-class Camera;
-}
+#include "engine/render/Camera.h"
 
 class CameraManager : public eng::Behaviour {
   public:
-    // A viewport in screen fractions: left, bottom, width and height.
-    struct ViewRect {
-        float x = 0.0f, y = 0.0f, width = 1.0f, height = 1.0f;
-    };
-
     static inline CameraManager* Instance = nullptr;
 
     float shakeLevel = 3.0f;            // spread of the offsets [limit: >= 0]
@@ -31,7 +23,7 @@ class CameraManager : public eng::Behaviour {
     float frameTime = 0.03f;            // seconds since the last offset change
     float shakeDelta = 0.005f;          // one offset step, viewport units
     eng::Camera* selfCamera = nullptr;  // the camera on this object, taken when created
-    ViewRect changeRect;                // the viewport written to the camera
+    eng::ViewportRect changeRect;       // the viewport written to the camera
 
     void Awake() override;
     void Start() override;

@@ -11,11 +11,14 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
+#include "game/framework/EventListener.h"
 #include "game/framework/WindowManager.h"
 
 namespace eng {
 class GameObject;
+namespace ui {
 class Text;
+}  // namespace ui
 }  // namespace eng
 
 class GameSys;
@@ -41,6 +44,7 @@ class GamePanel : public WindowManager {
     void Start() override;
     // Lights one machine icon each time the controller flags a decoded machine.
     void FixedUpdate() override;
+    void OnDestroy() override;
 
     // Starts (true) or stops (false) the clock.
     void CountDown(bool start);
@@ -55,4 +59,6 @@ class GamePanel : public WindowManager {
 
   private:
     eng::Sequence Clock();
+    EventListener::EventCallBack<int> taskListener_;
+    bool subscribed_ = false;
 };

@@ -10,20 +10,14 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/ui/Text.h"
 #include "game/ai/hiders/AiPlayer.h"
-#if __has_include("game/ai/hunter/EnemyAI.h")
 #include "game/ai/hunter/EnemyAI.h"
-#define HS_HAS_ENEMYAI 1
-#endif
 #include "game/character/CharacterManager.h"
 #include "game/character/Machine.h"
 #include "game/character/ThirdPersonController.h"
 #include "game/framework/EventListener.h"
 #include "game/framework/GameManager.h"
 #include "game/framework/PathData.h"
-#if __has_include("game/framework/SoundManager.h")
 #include "game/framework/SoundManager.h"
-#define HS_HAS_SOUND 1
-#endif
 #include "game/framework/SoundName.h"
 #include "game/match/GamePanel.h"
 #include "game/match/PlayerStatusPanel.h"
@@ -40,58 +34,36 @@ void Tip(const std::string& text) {
 }
 
 void Effect(const std::string& name, float volume) {
-#ifdef HS_HAS_SOUND
     if (SoundManager::instance) SoundManager::instance->PlayEffect(name, volume);
-#else
-    (void)name, (void)volume;
-#endif
 }
 
 void Music(const std::string& name) {
-#ifdef HS_HAS_SOUND
     if (SoundManager::instance) SoundManager::instance->PlayBgMusic(name, 1.0f);
-#else
-    (void)name;
-#endif
 }
 
 // The heartbeat on the second other channel.
 void Heartbeat(bool on) {
-#ifdef HS_HAS_SOUND
     if (!SoundManager::instance) return;
     if (on) {
         SoundManager::instance->PlayOther1Music(SoundName::heart, 1.0f);
     } else {
         SoundManager::instance->StopOther1Music();
     }
-#else
-    (void)on;
-#endif
 }
 
 // The AI hunter's object, or nullptr when the scene has none.
 eng::Behaviour* Hunter() {
-#ifdef HS_HAS_ENEMYAI
     return EnemyAI::Instance;
-#else
-    return nullptr;
-#endif
 }
 
 void InitHunter() {
-#ifdef HS_HAS_ENEMYAI
     if (EnemyAI::Instance) EnemyAI::Instance->InitEnemy();
-#endif
 }
 
 void PauseHunter(bool pause) {
-#ifdef HS_HAS_ENEMYAI
     if (!EnemyAI::Instance) return;
     EnemyAI::Instance->isPause = pause;
     if (EnemyAI::Instance->agent) EnemyAI::Instance->agent->SetIsStopped(pause);
-#else
-    (void)pause;
-#endif
 }
 
 template <class G>

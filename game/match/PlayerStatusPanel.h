@@ -17,11 +17,14 @@
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
 #include "game/data/CharacterData.h"
+#include "game/framework/EventListener.h"
 #include "game/framework/WindowManager.h"
 
 namespace eng {
-class Image;
 class Transform;
+namespace ui {
+class Image;
+}  // namespace ui
 }  // namespace eng
 
 class AiPlayer;
@@ -50,6 +53,7 @@ class PlayerStatusPanel : public WindowManager {
     void Start() override;
     // Each opening fills the entries for this match (InitInfo).
     void OnEnable() override;
+    void OnDestroy() override;
 
     void InitInfo();
     // The hider whose object is named `name` changed: hit display, then its markers.
@@ -63,7 +67,10 @@ class PlayerStatusPanel : public WindowManager {
     void UpdateAi(AiPlayer* ai, eng::Transform* entry);
     void UpdateHuman(CharacterManager* cha, eng::Transform* entry);
     static eng::ui::Image* Fill(eng::Transform* entry);
+    static void FinishRunningFill(eng::ui::Image* fill);
     static void ShowChild(eng::Transform* entry, int index, bool show);
     void TweenFill(eng::Transform* entry, float to, float seconds, std::function<void()> done);
     eng::Sequence HideAttacked(eng::Transform* entry);
+    EventListener::EventCallBack<std::string> statusListener_;
+    bool subscribed_ = false;
 };

@@ -18,13 +18,16 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
+#include "engine/ui/Tween.h"
 #include "game/framework/WindowManager.h"
 
 namespace eng {
 class GameObject;
+namespace ui {
 class Image;
 class Text;
 struct Sprite;
+}  // namespace ui
 }  // namespace eng
 
 class AwardPanel;
@@ -45,8 +48,8 @@ class SettlePanel : public WindowManager {
     eng::ui::Image* resultFinal = nullptr;    // the result banner
     eng::GameObject* youxishengli = nullptr;  // victory decoration
     eng::GameObject* youxishibai = nullptr;   // defeat decoration
-    std::vector<eng::GameObject*>
-        resultMachine;  // result rows (at least four); child 0 holds a text
+    // The result rows (at least four); each row's child 0 holds a text.
+    std::vector<eng::GameObject*> resultMachine;
     std::vector<std::shared_ptr<eng::ui::Sprite>> imageFinal;  // 0: win banner, 1: loss banner
 
     // Working values of the settlement being shown.
@@ -73,13 +76,24 @@ class SettlePanel : public WindowManager {
 
   private:
     eng::Sequence ResultAni(int count);
+    // The progress step: the match's points go into the bar and the save data.
     void GetLevelPrg();
+    // The second half of a level-up, once the bar has filled.
     void ApplyLevelUp();
+    // The confirm came early: everything not done yet happens now.
+    void CompleteNow();
+    // Saves once per settlement and leaves its trace.
     void Finish();
+    // Rows of the result: decoded machines (hider) or eliminated hiders (hunter).
     int RowCount() const;
+    void ShowRow(int index);
     void BackToMain();
 
-    int shownRows_ = 0;           // rows counted so far
-    bool progressBegun_ = false;  // the progress step has started
-    bool saved_ = false;          // this settlement's points are in the save data
+    bool won_ = true;               // the result read at the opening
+    int hiderCount_ = 0;            // machines decoded, read at the opening
+    int kills_ = 0;                 // eliminations, read at the opening (then from the match)
+    int pendingTotal_ = 0;          // progress + points while a level-up fills the bar
+    bool progressBegun_ = false;    // the progress step has started
+    bool saved_ = false;            // this settlement's points are in the save data
+    eng::ui::Tween progressTween_;  // the bar filling before a level-up
 };

@@ -6,8 +6,10 @@
 #include "game/framework/WindowManager.h"
 
 namespace eng {
+namespace ui {
 class Image;
 class Text;
+}  // namespace ui
 }  // namespace eng
 
 class TipPanel : public WindowManager {

@@ -18,7 +18,9 @@
 
 namespace eng {
 class GameObject;
+namespace ui {
 struct Sprite;
+}  // namespace ui
 }  // namespace eng
 
 class GamePanel;
@@ -76,5 +78,7 @@ class AwardPanel : public WindowManager {
                   const std::string& caption);
     void GiveProp(eng::GameObject* gift, int draw);
     std::vector<int>& Clips();
+    eng::GameObject* Slot(int index) const;
+    std::vector<int> spareClips_;  // stands in for the save data's array when there is none
     eng::Sequence GiftAni();
 };

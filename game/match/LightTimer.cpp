@@ -1,0 +1,19 @@
+#include "game/match/LightTimer.h"
+
+#include <algorithm>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Light.h"
+
+void LightTimer::Start() {
+    if (auto* light = gameObject()->GetComponent<eng::Light>()) startIntensity = light->intensity;
+}
+
+void LightTimer::Update() {
+    auto* light = gameObject()->GetComponent<eng::Light>();
+    if (!light || light->intensity <= 0) return;
+    if (lifetime <= 0) lifetime = 0.1f;
+    const float step = startIntensity * eng::Time::deltaTime() / lifetime;
+    light->intensity = std::max(0.0f, light->intensity - step);
+}
