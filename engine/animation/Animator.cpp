@@ -1,0 +1,386 @@
+#include "engine/animation/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace {
+
+const std::string kNoState;
+constexpr double kMinDuration = 1e-3;    // a state of zero length plays for a millisecond
+constexpr double kFreshEpsilon = 1e-9;   // lets events at a state's very start fire
+constexpr int kMaxFiringsPerEvent = 64;  // per frame, when a tiny looping state wraps a lot
+
+float Finite(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
+
+}  // namespace
+
+Animator::Animator(const Animator& other)
+    : ClonableComponent<Animator>(other),
+      controller(other.controller),
+      speed(other.speed),
+      useUnscaledTime(other.useUnscaledTime) {}
+
+Animator::~Animator() {
+    if (system_) system_->Remove(this);
+}
+
+void Animator::OnEnable() {
+    system_ = &gameObject()->app().GetService<AnimationSystem>();
+    system_->Add(this);
+    if (enabledBefore_) state_ = -1;  // back from inactive: the default state again
+    enabledBefore_ = true;
+}
+
+void Animator::OnDisable() {
+    if (system_) system_->Remove(this);
+    system_ = nullptr;
+}
+
+// ---------------------------------------------------------------- parameters
+
+void Animator::ResetValues() {
+    const auto& ps = bound_->parameters();
+    values_.assign(ps.size(), Value{});
+    for (size_t i = 0; i < ps.size(); ++i) {
+        values_[i].f = ps[i].defaultFloat;
+        values_[i].i = ps[i].defaultInt;
+        values_[i].b = ps[i].type == AnimatorParameterType::Trigger ? false : ps[i].defaultBool;
+    }
+}
+
+bool Animator::Bind() {
+    const AnimatorController* c = controller.get();
+    if (!c) return false;
+    if (c != bound_ || boundLife_.expired()) {
+        bound_ = c;
+        boundLife_ = controller;
+        ResetValues();
+        state_ = -1;
+    } else if (values_.size() != c->parameters().size()) {
+        // Parameters added after we started: keep the values we have, default the new ones.
+        std::vector<Value> old = std::move(values_);
+        ResetValues();
+        std::copy(old.begin(),
+                  old.begin() + static_cast<long>(std::min(old.size(), values_.size())),
+                  values_.begin());
+    }
+    if (state_ < 0 || state_ >= static_cast<int>(c->states().size())) {
+        int d = c->defaultState();
+        if (d >= 0) {
+            Enter(d, 0.0f);
+        } else {
+            state_ = -1;
+        }
+    }
+    return true;
+}
+
+int Animator::Param(std::string_view name, const char* op) const {
+    int i = bound_->FindParameter(name);
+    if (i < 0) {
+        LOG_DEBUG("{}: {} of unknown animation parameter {}", gameObject()->name(), op, name);
+    }
+    return i;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (!Bind()) return;
+    int i = Param(name, "SetFloat");
+    if (i < 0) return;
+    switch (bound_->parameters()[static_cast<size_t>(i)].type) {
+        case AnimatorParameterType::Float:
+            values_[static_cast<size_t>(i)].f = value;
+            break;
+        case AnimatorParameterType::Int:
+            values_[static_cast<size_t>(i)].i =
+                std::isfinite(value) ? static_cast<int>(std::clamp(value, -2e9f, 2e9f)) : 0;
+            break;
+        default:
+            LOG_DEBUG("{}: SetFloat of non-number parameter {}", gameObject()->name(), name);
+    }
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    if (!Bind()) return;
+    int i = Param(name, "SetInteger");
+    if (i < 0) return;
+    switch (bound_->parameters()[static_cast<size_t>(i)].type) {
+        case AnimatorParameterType::Int:
+            values_[static_cast<size_t>(i)].i = value;
+            break;
+        case AnimatorParameterType::Float:
+            values_[static_cast<size_t>(i)].f = static_cast<float>(value);
+            break;
+        default:
+            LOG_DEBUG("{}: SetInteger of non-number parameter {}", gameObject()->name(), name);
+    }
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (!Bind()) return;
+    int i = Param(name, "SetBool");
+    if (i < 0) return;
+    auto type = bound_->parameters()[static_cast<size_t>(i)].type;
+    if (type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger) {
+        values_[static_cast<size_t>(i)].b = value;
+    } else {
+        LOG_DEBUG("{}: SetBool of number parameter {}", gameObject()->name(), name);
+    }
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    SetBool(name, true);
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    SetBool(name, false);
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    if (!BindForRead()) return 0.0f;
+    int i = bound_->FindParameter(name);
+    if (i < 0) return 0.0f;
+    const Value& v = values_[static_cast<size_t>(i)];
+    switch (bound_->parameters()[static_cast<size_t>(i)].type) {
+        case AnimatorParameterType::Float:
+            return v.f;
+        case AnimatorParameterType::Int:
+            return static_cast<float>(v.i);
+        default:
+            return v.b ? 1.0f : 0.0f;
+    }
+}
+
+int Animator::GetInteger(std::string_view name) const {
+    if (!BindForRead()) return 0;
+    int i = bound_->FindParameter(name);
+    if (i < 0) return 0;
+    const Value& v = values_[static_cast<size_t>(i)];
+    switch (bound_->parameters()[static_cast<size_t>(i)].type) {
+        case AnimatorParameterType::Int:
+            return v.i;
+        case AnimatorParameterType::Float:
+            return std::isfinite(v.f) ? static_cast<int>(std::clamp(v.f, -2e9f, 2e9f)) : 0;
+        default:
+            return v.b ? 1 : 0;
+    }
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    if (!BindForRead()) return false;
+    int i = bound_->FindParameter(name);
+    if (i < 0) return false;
+    auto type = bound_->parameters()[static_cast<size_t>(i)].type;
+    const Value& v = values_[static_cast<size_t>(i)];
+    if (type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger) return v.b;
+    return false;
+}
+
+bool Animator::HasParameter(std::string_view name) const {
+    return controller && controller->FindParameter(name) >= 0;
+}
+
+// ---------------------------------------------------------------- states
+
+float Animator::StateDuration() const {
+    if (state_ < 0) return 1.0f;
+    float d = bound_->states()[static_cast<size_t>(state_)].duration;
+    return static_cast<float>(std::max(static_cast<double>(Finite(d, 1.0f)), kMinDuration));
+}
+
+void Animator::Enter(int state, float normalizedTime) {
+    state_ = state;
+    float nt = std::isfinite(normalizedTime) && normalizedTime > 0.0f ? normalizedTime : 0.0f;
+    stateTime_ = static_cast<double>(nt) * StateDuration();
+    fresh_ = nt <= 0.0f;
+    lastFrom_ = lastTo_ = nt;
+    ++playSerial_;
+}
+
+void Animator::Play(std::string_view state) {
+    if (!Bind()) return;
+    int i = bound_->FindState(state);
+    if (i < 0) {
+        LOG_DEBUG("{}: Play of unknown animation state {}", gameObject()->name(), state);
+        return;
+    }
+    if (i != state_) Enter(i, 0.0f);
+}
+
+void Animator::Play(std::string_view state, float normalizedTime) {
+    if (!Bind()) return;
+    int i = bound_->FindState(state);
+    if (i < 0) {
+        LOG_DEBUG("{}: Play of unknown animation state {}", gameObject()->name(), state);
+        return;
+    }
+    Enter(i, normalizedTime);
+}
+
+const std::string& Animator::CurrentStateName() const {
+    if (!BindForRead() || state_ < 0) return kNoState;
+    return bound_->states()[static_cast<size_t>(state_)].name;
+}
+
+bool Animator::IsInState(std::string_view state) const {
+    return BindForRead() && state_ >= 0 && CurrentStateName() == state;
+}
+
+float Animator::NormalizedTime() const {
+    if (!BindForRead() || state_ < 0) return 0.0f;
+    return static_cast<float>(stateTime_ / StateDuration());
+}
+
+// ---------------------------------------------------------------- transitions
+
+bool Animator::ConditionsHold(const AnimatorTransition& t) const {
+    for (const AnimatorCondition& c : t.conditions) {
+        int i = bound_->FindParameter(c.parameter);
+        if (i < 0) return false;
+        const Value& v = values_[static_cast<size_t>(i)];
+        auto type = bound_->parameters()[static_cast<size_t>(i)].type;
+        float x = type == AnimatorParameterType::Float ? v.f
+                  : type == AnimatorParameterType::Int ? static_cast<float>(v.i)
+                                                       : (v.b ? 1.0f : 0.0f);
+        bool ok = false;
+        switch (c.mode) {
+            case AnimatorConditionMode::If:
+                ok = x != 0.0f;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = x == 0.0f;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = x > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = x < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = x == c.threshold;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = x != c.threshold;
+                break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool Animator::ExitTimeReached(const AnimatorTransition& t) const {
+    if (!t.hasExitTime) return true;
+    if (!std::isfinite(t.exitTime)) return false;  // never reached
+    const float e = std::max(t.exitTime, 0.0f);
+    const bool loop = bound_->states()[static_cast<size_t>(state_)].loop;
+    if (loop && e < 1.0f) {
+        // Once per loop, at the moment the loop passes the exit time (k + e for some loop k).
+        const double k = std::floor(static_cast<double>(lastTo_) - e);
+        return k >= 0.0 && k + e > static_cast<double>(lastFrom_);
+    }
+    return lastTo_ >= e;
+}
+
+void Animator::TakeTransition(const AnimatorTransition& t) {
+    // The triggers a transition tests are used up by it.
+    for (const AnimatorCondition& c : t.conditions) {
+        int i = bound_->FindParameter(c.parameter);
+        if (i >= 0 &&
+            bound_->parameters()[static_cast<size_t>(i)].type == AnimatorParameterType::Trigger) {
+            values_[static_cast<size_t>(i)].b = false;
+        }
+    }
+    Enter(bound_->FindState(t.to), 0.0f);
+}
+
+bool Animator::EvaluateTransitions() {
+    const auto& ts = bound_->transitions();
+    const std::string& current = bound_->states()[static_cast<size_t>(state_)].name;
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool anyState = pass == 0;
+        for (const AnimatorTransition& t : ts) {
+            if (anyState ? !t.from.empty() : t.from != current) continue;
+            int target = bound_->FindState(t.to);
+            if (target < 0) continue;
+            if (anyState && target == state_ && !t.canTransitionToSelf) continue;
+            if (!ConditionsHold(t) || !ExitTimeReached(t)) continue;
+            TakeTransition(t);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- time and events
+
+void Animator::Advance(float dt) {
+    if (!Bind() || state_ < 0) return;
+    if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
+    EvaluateTransitions();
+    const AnimatorStateDef& def = bound_->states()[static_cast<size_t>(state_)];
+    const double rate = static_cast<double>(std::max(Finite(speed, 1.0f), 0.0f)) *
+                        std::max(Finite(def.speed, 1.0f), 0.0f);
+    const double d = StateDuration();
+    const double from = fresh_ ? stateTime_ - kFreshEpsilon : stateTime_;
+    const double to = stateTime_ + static_cast<double>(dt) * rate;
+    fresh_ = false;
+    stateTime_ = to;
+    lastFrom_ = static_cast<float>(from / d);
+    lastTo_ = static_cast<float>(to / d);
+    FireEvents(from, to);
+}
+
+void Animator::FireEvents(double from, double to) {
+    if (to <= from) return;
+    const AnimatorStateDef& def = bound_->states()[static_cast<size_t>(state_)];
+    const double d = StateDuration();
+    struct Due {
+        double at;
+        size_t event;
+    };
+    std::vector<Due> due;
+    const auto& events = bound_->events();
+    for (size_t i = 0; i < events.size(); ++i) {
+        const AnimationEventDef& e = events[i];
+        if (e.state != def.name || !std::isfinite(e.time) || e.time < 0.0f) continue;
+        const double local = e.normalized ? static_cast<double>(e.time) * d : e.time;
+        if (local > d + 1e-9) continue;  // beyond the state's end: never reached
+        if (!def.loop) {
+            if (from < local && local <= to) due.push_back({local, i});
+            continue;
+        }
+        // Once per loop: at local + k * d for every loop k the window covers.
+        double kmin = std::max(std::floor((from - local) / d) + 1.0, 0.0);
+        double kmax = std::floor((to - local) / d);
+        for (int n = 0; kmin <= kmax && n < kMaxFiringsPerEvent; ++n, kmin += 1.0) {
+            due.push_back({local + kmin * d, i});
+        }
+    }
+    if (due.empty()) return;
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Due& a, const Due& b) { return a.at < b.at; });
+    const unsigned serial = playSerial_;
+    // Copy the names: a handler may swap the controller.
+    std::vector<std::string> names;
+    names.reserve(due.size());
+    for (const Due& x : due) names.push_back(events[x.event].function);
+    for (const std::string& name : names) {
+        if (gameObject()->SendMessage(name) == 0) {
+            LOG_DEBUG("{}: animation event {} has no receiver", gameObject()->name(), name);
+        }
+        // A handler that switches the state or disables us ends this state's events.
+        if (playSerial_ != serial || !isActiveAndEnabled() || controller.get() != bound_) break;
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,116 @@
+#include "engine/animation/AnimatorController.h"
+
+#include <utility>
+
+namespace eng {
+
+AnimatorTransition& AnimatorTransition::When(AnimatorConditionMode mode, std::string parameter,
+                                             float threshold) {
+    conditions.push_back({mode, std::move(parameter), threshold});
+    return *this;
+}
+
+AnimatorTransition& AnimatorTransition::ExitTime(float normalizedTime) {
+    hasExitTime = true;
+    exitTime = normalizedTime;
+    return *this;
+}
+
+AnimatorController& AnimatorController::AddParameter(AnimatorParameter p) {
+    // A second definition of a name replaces the first, so lookups stay unambiguous.
+    int i = FindParameter(p.name);
+    if (i >= 0) {
+        parameters_[static_cast<size_t>(i)] = std::move(p);
+    } else {
+        parameters_.push_back(std::move(p));
+    }
+    return *this;
+}
+
+AnimatorController& AnimatorController::AddFloat(std::string name, float defaultValue) {
+    AnimatorParameter p;
+    p.name = std::move(name);
+    p.type = AnimatorParameterType::Float;
+    p.defaultFloat = defaultValue;
+    return AddParameter(std::move(p));
+}
+
+AnimatorController& AnimatorController::AddInt(std::string name, int defaultValue) {
+    AnimatorParameter p;
+    p.name = std::move(name);
+    p.type = AnimatorParameterType::Int;
+    p.defaultInt = defaultValue;
+    return AddParameter(std::move(p));
+}
+
+AnimatorController& AnimatorController::AddBool(std::string name, bool defaultValue) {
+    AnimatorParameter p;
+    p.name = std::move(name);
+    p.type = AnimatorParameterType::Bool;
+    p.defaultBool = defaultValue;
+    return AddParameter(std::move(p));
+}
+
+AnimatorController& AnimatorController::AddTrigger(std::string name) {
+    AnimatorParameter p;
+    p.name = std::move(name);
+    p.type = AnimatorParameterType::Trigger;
+    return AddParameter(std::move(p));
+}
+
+AnimatorController& AnimatorController::AddState(std::string name, float duration, bool loop,
+                                                 float speed) {
+    AnimatorStateDef s{std::move(name), duration, loop, speed};
+    int i = FindState(s.name);
+    if (i >= 0) {
+        states_[static_cast<size_t>(i)] = std::move(s);
+    } else {
+        states_.push_back(std::move(s));
+    }
+    return *this;
+}
+
+AnimatorController& AnimatorController::SetDefaultState(std::string name) {
+    defaultState_ = std::move(name);
+    return *this;
+}
+
+AnimatorTransition& AnimatorController::AddTransition(std::string from, std::string to) {
+    AnimatorTransition t;
+    t.from = std::move(from);
+    t.to = std::move(to);
+    transitions_.push_back(std::move(t));
+    return transitions_.back();
+}
+
+AnimatorTransition& AnimatorController::AddAnyStateTransition(std::string to) {
+    return AddTransition("", std::move(to));
+}
+
+AnimatorController& AnimatorController::AddEvent(std::string state, float time,
+                                                 std::string function, bool normalized) {
+    events_.push_back({std::move(state), time, normalized, std::move(function)});
+    return *this;
+}
+
+int AnimatorController::FindParameter(std::string_view name) const {
+    for (size_t i = 0; i < parameters_.size(); ++i) {
+        if (parameters_[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int AnimatorController::FindState(std::string_view name) const {
+    for (size_t i = 0; i < states_.size(); ++i) {
+        if (states_[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int AnimatorController::defaultState() const {
+    if (states_.empty()) return -1;
+    int i = defaultState_.empty() ? -1 : FindState(defaultState_);
+    return i >= 0 ? i : 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,542 @@
+#include "engine/navigation/NavWorld.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/navigation/NavBake.h"
+#include "engine/navigation/NavMeshAgent.h"
+
+namespace eng {
+
+namespace {
+
+constexpr float kMaxAgentRadius = 2.0f;  // the crowd's neighbour grid is sized for this
+constexpr float kArriveEpsilon = 0.05f;  // arrival distance when stoppingDistance is 0
+constexpr int kQueryNodes = 4096;        // A* node pool of path queries
+constexpr int kMaxPathPolys = 512;       // longer paths come back partial
+constexpr int kMaxCorners = 256;
+
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+float Dist2D(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+Vec3 FromArray(const float* p) {
+    return Vec3(p[0], p[1], p[2]);
+}
+
+dtCrowdAgentParams MakeParams(const NavMeshAgent& a) {
+    dtCrowdAgentParams p{};
+    p.radius = std::isfinite(a.radius) ? std::clamp(a.radius, 0.05f, kMaxAgentRadius) : 0.5f;
+    p.height = std::isfinite(a.height) && a.height > 0.01f ? a.height : 2.0f;
+    p.maxAcceleration = std::isfinite(a.acceleration) ? std::max(a.acceleration, 0.0f) : 8.0f;
+    float speed = std::isfinite(a.speed) ? std::max(a.speed, 0.0f) : 3.5f;
+    p.maxSpeed = a.isStopped() ? 0.0f : speed;
+    p.collisionQueryRange = p.radius * 12.0f;
+    p.pathOptimizationRange = p.radius * 30.0f;
+    p.separationWeight = 2.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = 0;
+    p.userData = nullptr;
+    return p;
+}
+
+// How far out the agent stops following the crowd's path and steers the last straight stretch
+// itself: far enough to brake from full speed at `acceleration` (Detour would otherwise crawl
+// the final two radii, slowing in proportion to the distance left).
+float ApproachZone(const NavMeshAgent& a, float crowdRadius) {
+    float brake = 0.0f;
+    if (a.autoBraking && a.acceleration > 0.0f && std::isfinite(a.speed)) {
+        brake = a.speed * a.speed / (2.0f * a.acceleration);
+    }
+    return std::max(a.stoppingDistance, 0.0f) + std::max(2.0f * crowdRadius, brake) + 0.25f;
+}
+
+float ArriveDistance(const NavMeshAgent& a) {
+    return std::isfinite(a.stoppingDistance) ? std::max(a.stoppingDistance, kArriveEpsilon)
+                                             : kArriveEpsilon;
+}
+
+}  // namespace
+
+NavWorld::NavWorld(Application& app) : app_(app) {
+    filter_ = new dtQueryFilter();
+    app.AddSceneLoadedHook([this](const std::string&) {
+        needsBake_ = false;
+        BakeBoxes(NavMesh::CollectSceneBoxes(app_));
+    });
+    app.AddHook(Phase::Navigation, [this] { Step(); });
+}
+
+NavWorld::~NavWorld() {
+    for (NavMeshAgent* a : agents_) {
+        if (!a) continue;
+        a->world_ = nullptr;
+        a->crowdIndex_ = -1;
+    }
+    dtFreeCrowd(crowd_);
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+    delete filter_;
+}
+
+void NavWorld::EnsureBaked() {
+    if (!needsBake_) return;
+    needsBake_ = false;
+    BakeBoxes(NavMesh::CollectSceneBoxes(app_));
+}
+
+void NavWorld::Clear() {
+    needsBake_ = false;
+    for (NavMeshAgent* a : agents_) {
+        if (!a) continue;
+        RemoveFromCrowd(*a);
+        a->hasPath_ = false;
+        a->requestSent_ = false;
+    }
+    dtFreeCrowd(crowd_);
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+    crowd_ = nullptr;
+    query_ = nullptr;
+    mesh_ = nullptr;
+    polyCount = 0;
+}
+
+bool NavWorld::BakeBoxes(const std::vector<NavBox>& boxes) {
+    const auto t0 = std::chrono::steady_clock::now();
+    needsBake_ = false;
+    // Agents keep their errands across a rebake; they are placed again on the new mesh.
+    for (NavMeshAgent* a : agents_) {
+        if (a) RemoveFromCrowd(*a);
+    }
+    dtFreeCrowd(crowd_);
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+    crowd_ = nullptr;
+    query_ = nullptr;
+    mesh_ = nullptr;
+    polyCount = 0;
+
+    navbake::Result res = navbake::Build(boxes, settings);
+    auto finish = [&] {
+        lastBakeMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
+    };
+    if (!res.data) {
+        if (res.serious) {
+            LOG_WARN("nav mesh bake failed: {}", res.error);
+        } else {
+            LOG_DEBUG("nav mesh bake: {}", res.error);
+        }
+        for (NavMeshAgent* a : agents_) {
+            if (a) a->hasPath_ = a->requestSent_ = false;
+        }
+        finish();
+        return false;
+    }
+    mesh_ = dtAllocNavMesh();
+    if (!mesh_ || dtStatusFailed(mesh_->init(res.data, res.size, DT_TILE_FREE_DATA))) {
+        if (mesh_) {
+            dtFreeNavMesh(mesh_);
+            mesh_ = nullptr;
+        }
+        dtFree(res.data);  // init did not take ownership
+        LOG_WARN("nav mesh bake failed: Detour could not load the tile");
+        finish();
+        return false;
+    }
+    query_ = dtAllocNavMeshQuery();
+    crowd_ = dtAllocCrowd();
+    const int maxAgents = std::max(1, settings.maxAgents);
+    if (!query_ || dtStatusFailed(query_->init(mesh_, kQueryNodes)) || !crowd_ ||
+        !crowd_->init(maxAgents, kMaxAgentRadius, mesh_)) {
+        dtFreeCrowd(crowd_);
+        dtFreeNavMeshQuery(query_);
+        dtFreeNavMesh(mesh_);
+        crowd_ = nullptr;
+        query_ = nullptr;
+        mesh_ = nullptr;
+        LOG_WARN("nav mesh bake failed: out of memory for queries");
+        finish();
+        return false;
+    }
+    // Avoidance quality: the "good" preset of Detour's demo (adaptive sampling, 3 rings).
+    dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
+    avoid.adaptiveDivs = 7;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 3;
+    crowd_->setObstacleAvoidanceParams(0, &avoid);
+    polyCount = res.polygons;
+    meshMin_ = res.boundsMin;
+    meshMax_ = res.boundsMax;
+    warnedFull_ = false;
+    for (NavMeshAgent* a : agents_) {
+        if (a) Place(*a);
+    }
+    finish();
+    return true;
+}
+
+bool NavWorld::Sample(Vec3 p, float maxDistance, NavMeshHit& hit, unsigned int* ref) const {
+    hit = NavMeshHit{};
+    hit.position = p;
+    if (ref) *ref = 0;
+    if (!query_ || !Finite(p) || !(maxDistance > 0.0f)) return false;
+    // Search only where the search sphere's box overlaps the mesh: Detour walks its tile grid
+    // over the whole query box, so a huge radius would otherwise cost seconds.
+    const float r = std::min(maxDistance, 1e7f);
+    Vec3 lo(std::max(p.x - r, meshMin_.x), std::max(p.y - r, meshMin_.y),
+            std::max(p.z - r, meshMin_.z));
+    Vec3 hi(std::min(p.x + r, meshMax_.x), std::min(p.y + r, meshMax_.y),
+            std::min(p.z + r, meshMax_.z));
+    if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return false;
+    const Vec3 mid = (lo + hi) * 0.5f;
+    const Vec3 half = (hi - lo) * 0.5f + Vec3(0.01f, 0.01f, 0.01f);
+    const float center[3] = {mid.x, mid.y, mid.z};
+    const float ext[3] = {half.x, half.y, half.z};
+    scratch_.resize(4096);
+    int n = 0;
+    query_->queryPolygons(center, ext, filter_, scratch_.data(), &n,
+                          static_cast<int>(scratch_.size()));
+    const float pos[3] = {p.x, p.y, p.z};
+    float best = maxDistance;
+    dtPolyRef found = 0;
+    Vec3 nearest;
+    for (int i = 0; i < n; ++i) {
+        float c[3];
+        if (dtStatusFailed(
+                query_->closestPointOnPoly(scratch_[static_cast<size_t>(i)], pos, c, nullptr))) {
+            continue;
+        }
+        Vec3 cp = FromArray(c);
+        float d = Distance(p, cp);
+        if (d <= best) {
+            best = d;
+            found = scratch_[static_cast<size_t>(i)];
+            nearest = cp;
+        }
+    }
+    if (!found) return false;
+    hit.position = nearest;
+    hit.distance = best;
+    hit.hit = true;
+    if (ref) *ref = found;
+    return true;
+}
+
+bool NavWorld::Path(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const {
+    corners.clear();
+    NavMeshHit a, b;
+    dtPolyRef ra = 0, rb = 0;
+    if (!Sample(from, settings.snapDistance, a, &ra) ||
+        !Sample(to, settings.snapDistance, b, &rb)) {
+        return false;
+    }
+    std::vector<dtPolyRef> polys(kMaxPathPolys);
+    int n = 0;
+    const float spos[3] = {a.position.x, a.position.y, a.position.z};
+    float epos[3] = {b.position.x, b.position.y, b.position.z};
+    dtStatus st = query_->findPath(ra, rb, spos, epos, filter_, polys.data(), &n, kMaxPathPolys);
+    if (dtStatusFailed(st) || n == 0) return false;
+    bool complete =
+        polys[static_cast<size_t>(n - 1)] == rb && !dtStatusDetail(st, DT_PARTIAL_RESULT);
+    if (polys[static_cast<size_t>(n - 1)] != rb) {
+        float c[3];
+        if (dtStatusSucceed(
+                query_->closestPointOnPoly(polys[static_cast<size_t>(n - 1)], epos, c, nullptr))) {
+            std::copy(c, c + 3, epos);
+        }
+    }
+    std::vector<float> pts(kMaxCorners * 3);
+    std::vector<unsigned char> flags(kMaxCorners);
+    std::vector<dtPolyRef> refs(kMaxCorners);
+    int ns = 0;
+    if (dtStatusFailed(query_->findStraightPath(spos, epos, polys.data(), n, pts.data(),
+                                                flags.data(), refs.data(), &ns, kMaxCorners))) {
+        return false;
+    }
+    for (int i = 0; i < ns; ++i) corners.push_back(FromArray(&pts[static_cast<size_t>(i) * 3]));
+    return complete;
+}
+
+// ---------------------------------------------------------------- agents
+
+void NavWorld::Register(NavMeshAgent* agent) {
+    if (std::find(agents_.begin(), agents_.end(), agent) == agents_.end()) agents_.push_back(agent);
+}
+
+void NavWorld::Unregister(NavMeshAgent* agent) {
+    RemoveFromCrowd(*agent);
+    std::replace(agents_.begin(), agents_.end(), agent, static_cast<NavMeshAgent*>(nullptr));
+}
+
+bool NavWorld::Place(NavMeshAgent& a) {
+    if (a.crowdIndex_ >= 0) return true;
+    Vec3 objectPos = a.transform().position();
+    a.lastWritten_ = objectPos;
+    a.placeTried_ = true;
+    if (!crowd_) return false;
+    const float offset = std::isfinite(a.baseOffset) ? a.baseOffset : 0.0f;
+    NavMeshHit hit;
+    if (!Sample(objectPos - Vec3(0, offset, 0), settings.snapDistance, hit)) return false;
+    dtCrowdAgentParams params = MakeParams(a);
+    const float pos[3] = {hit.position.x, hit.position.y, hit.position.z};
+    int idx = crowd_->addAgent(pos, &params);
+    if (idx < 0) {
+        if (!warnedFull_) {
+            LOG_WARN("navigation crowd is full ({} agents); {} stays off the mesh",
+                     settings.maxAgents, a.gameObject()->name());
+            warnedFull_ = true;
+        }
+        return false;
+    }
+    a.crowdIndex_ = idx;
+    a.placeTried_ = false;
+    a.approaching_ = false;
+    if (dtCrowdAgent* ag = crowd_->getEditableAgent(idx)) {
+        const float v[3] = {a.storedVelocity_.x, a.storedVelocity_.y, a.storedVelocity_.z};
+        std::copy(v, v + 3, ag->vel);
+    }
+    WriteTransform(a, hit.position);
+    if (a.hasPath_ && !RequestTarget(a)) {
+        a.hasPath_ = false;
+        a.requestSent_ = false;
+    }
+    return true;
+}
+
+void NavWorld::RemoveFromCrowd(NavMeshAgent& a) {
+    if (a.crowdIndex_ < 0) return;
+    if (crowd_) {
+        if (const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_)) {
+            a.storedVelocity_ = FromArray(ag->vel);
+        }
+        crowd_->removeAgent(a.crowdIndex_);
+    }
+    a.crowdIndex_ = -1;
+    a.approaching_ = false;
+    a.requestSent_ = a.hasPath_;
+}
+
+bool NavWorld::RequestTarget(NavMeshAgent& a) {
+    if (a.crowdIndex_ < 0 || !crowd_) return false;
+    NavMeshHit hit;
+    dtPolyRef ref = 0;
+    if (!Sample(a.destination_, settings.snapDistance, hit, &ref)) return false;
+    const float pos[3] = {hit.position.x, hit.position.y, hit.position.z};
+    if (!crowd_->requestMoveTarget(a.crowdIndex_, ref, pos)) return false;
+    a.destination_ = hit.position;
+    a.requestSent_ = true;
+    a.approaching_ = false;
+    return true;
+}
+
+void NavWorld::StopAgent(NavMeshAgent& a) {
+    a.approaching_ = false;
+    if (a.crowdIndex_ >= 0 && crowd_) crowd_->resetMoveTarget(a.crowdIndex_);
+}
+
+bool NavWorld::IsPlanning(const NavMeshAgent& a) const {
+    if (!a.hasPath_) return false;
+    if (a.crowdIndex_ < 0 || !crowd_) return a.requestSent_;
+    if (a.approaching_) return false;
+    const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
+    if (!ag) return false;
+    return a.requestSent_ || ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+           ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+float NavWorld::PathLength(const NavMeshAgent& a) const {
+    if (!a.hasPath_) return 0.0f;
+    if (a.approaching_) return Distance(a.navPosition_, a.approachTarget_);
+    if (a.crowdIndex_ < 0 || !crowd_ || IsPlanning(a))
+        return Distance(a.navPosition_, a.destination_);
+    const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
+    const dtPathCorridor& corridor = ag->corridor;
+    if (corridor.getPathCount() == 0) return Distance(a.navPosition_, a.destination_);
+    std::vector<float> pts(kMaxCorners * 3);
+    std::vector<unsigned char> flags(kMaxCorners);
+    std::vector<dtPolyRef> refs(kMaxCorners);
+    int ns = 0;
+    if (dtStatusFailed(query_->findStraightPath(
+            corridor.getPos(), corridor.getTarget(), corridor.getPath(), corridor.getPathCount(),
+            pts.data(), flags.data(), refs.data(), &ns, kMaxCorners)) ||
+        ns == 0) {
+        return Distance(a.navPosition_, FromArray(corridor.getTarget()));
+    }
+    float total = 0.0f;
+    Vec3 prev = FromArray(corridor.getPos());
+    for (int i = 0; i < ns; ++i) {
+        Vec3 c = FromArray(&pts[static_cast<size_t>(i) * 3]);
+        total += Distance(prev, c);
+        prev = c;
+    }
+    if (ns == kMaxCorners) total += Distance(prev, FromArray(corridor.getTarget()));
+    return total;
+}
+
+Vec3 NavWorld::AgentVelocity(const NavMeshAgent& a) const {
+    if (a.crowdIndex_ < 0 || !crowd_) return a.storedVelocity_;
+    const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
+    return ag ? FromArray(ag->vel) : Vec3{};
+}
+
+void NavWorld::SetAgentVelocity(NavMeshAgent& a, Vec3 v) {
+    if (!Finite(v)) return;
+    if (a.crowdIndex_ < 0 || !crowd_) {
+        a.storedVelocity_ = v;
+        return;
+    }
+    dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex_);
+    if (!ag) return;
+    const float f[3] = {v.x, v.y, v.z};
+    std::copy(f, f + 3, ag->vel);
+    std::copy(f, f + 3, ag->nvel);
+    std::copy(f, f + 3, ag->dvel);
+}
+
+// ---------------------------------------------------------------- the frame
+
+void NavWorld::SyncParameters(NavMeshAgent& a) {
+    const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
+    if (!ag) return;
+    dtCrowdAgentParams p = MakeParams(a);
+    const dtCrowdAgentParams& q = ag->params;
+    if (p.radius != q.radius || p.height != q.height || p.maxAcceleration != q.maxAcceleration ||
+        p.maxSpeed != q.maxSpeed) {
+        crowd_->updateAgentParameters(a.crowdIndex_, &p);
+    }
+}
+
+// The last straight stretch: head for the end at full speed, braking (with autoBraking) just
+// hard enough to stop at the stopping distance.
+void NavWorld::SteerApproach(NavMeshAgent& a, float dt) {
+    Vec3 to = a.approachTarget_ - a.navPosition_;
+    to.y = 0.0f;
+    float d = to.Length();
+    float remaining = std::max(d - std::max(a.stoppingDistance, 0.0f), 0.0f);
+    float cap = a.isStopped() ? 0.0f : std::max(a.speed, 0.0f);
+    float v = cap;
+    if (a.autoBraking) {
+        if (a.acceleration > 0.0f) v = std::min(v, std::sqrt(2.0f * a.acceleration * remaining));
+        if (dt > 0.0f) v = std::min(v, remaining / dt);
+    }
+    Vec3 vel = d > 1e-6f ? to / d * v : Vec3{};
+    const float f[3] = {vel.x, 0.0f, vel.z};
+    crowd_->requestMoveVelocity(a.crowdIndex_, f);
+}
+
+void NavWorld::WriteTransform(NavMeshAgent& a, Vec3 navPos) {
+    a.navPosition_ = navPos;
+    const float offset = std::isfinite(a.baseOffset) ? a.baseOffset : 0.0f;
+    Transform& t = a.transform();
+    t.SetPosition(navPos + Vec3(0, offset, 0));
+    a.lastWritten_ = t.position();
+}
+
+void NavWorld::ReadBack(NavMeshAgent& a, float dt) {
+    const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
+    if (!ag) return;
+    const Vec3 before = a.navPosition_;
+    const Vec3 now = FromArray(ag->npos);
+    WriteTransform(a, now);
+
+    if (a.updateRotation && dt > 0.0f) {
+        Vec3 v = FromArray(ag->vel);
+        if (v.x * v.x + v.z * v.z > 0.01f) {
+            Transform& t = a.transform();
+            float current = t.rotation().Yaw();
+            float target = std::atan2(v.x, v.z) * kRad2Deg;
+            float turn = std::max(a.angularSpeed, 0.0f) * dt;
+            float yaw = current + std::clamp(mathf::DeltaAngle(current, target), -turn, turn);
+            t.SetRotation(Quat::AngleAxis(yaw, Vec3::Up()));
+        }
+    }
+
+    if (!a.hasPath_) return;
+    if (a.requestSent_) {
+        if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
+            a.hasPath_ = false;
+            a.requestSent_ = false;
+            return;
+        }
+        if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;  // still planning
+        a.requestSent_ = false;
+    }
+    const float arrive = ArriveDistance(a);
+    auto arrived = [&] {
+        a.hasPath_ = false;
+        a.approaching_ = false;
+        crowd_->resetMoveTarget(a.crowdIndex_);
+        // Braking brings the agent to rest exactly there; without it the agent coasts on.
+        if (a.autoBraking) SetAgentVelocity(a, Vec3{});
+    };
+    if (a.approaching_) {
+        const float d = Dist2D(now, a.approachTarget_);
+        Vec3 was = a.approachTarget_ - before, is = a.approachTarget_ - now;
+        const bool passed = was.x * is.x + was.z * is.z < 0.0f;
+        if (d <= arrive + 1e-3f || passed) {
+            arrived();
+        } else if (d > ApproachZone(a, ag->params.radius) + 1.0f) {
+            // Pushed far off the straight stretch (by other agents): plan again.
+            if (!RequestTarget(a)) a.hasPath_ = false;
+        }
+        return;
+    }
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
+    if (ag->ncorners == 0) {
+        arrived();
+        return;
+    }
+    if (ag->ncorners == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END)) {
+        const Vec3 end = FromArray(ag->cornerVerts);
+        const float d = Dist2D(now, end);
+        if (d <= arrive) {
+            arrived();
+        } else if (d <= ApproachZone(a, ag->params.radius)) {
+            a.approaching_ = true;
+            a.approachTarget_ = end;
+        }
+    }
+}
+
+void NavWorld::Step() {
+    EnsureBaked();
+    agents_.erase(std::remove(agents_.begin(), agents_.end(), nullptr), agents_.end());
+    if (!crowd_) return;
+    const float dt = app_.deltaTime();
+    for (NavMeshAgent* a : agents_) {
+        if (a->crowdIndex_ < 0) {
+            // Off the mesh: try again once the object has been moved somewhere else.
+            Vec3 p = a->transform().position();
+            if (!a->placeTried_ || (p - a->lastWritten_).SqrLength() > 1e-8f) Place(*a);
+            continue;
+        }
+        if ((a->transform().position() - a->lastWritten_).SqrLength() > 1e-6f) {
+            // Moved by hand (a teleport by game code): stand there, keep the destination.
+            RemoveFromCrowd(*a);
+            if (!Place(*a)) continue;
+        }
+        SyncParameters(*a);
+        if (a->approaching_) SteerApproach(*a, dt);
+    }
+    if (dt > 0.0f) crowd_->update(dt, nullptr);
+    for (NavMeshAgent* a : agents_) {
+        if (a->crowdIndex_ >= 0) ReadBack(*a, dt);
+    }
+}
+
+}  // namespace eng

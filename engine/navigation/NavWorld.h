@@ -1,0 +1,81 @@
+// Per-application navigation state behind NavMesh and NavMeshAgent: the baked Detour mesh, its
+// query object, the crowd and the agents that want to be in it. Internal to engine/navigation
+// (game code uses NavMesh and NavMeshAgent); Detour types are only forward-declared here.
+//
+// It hooks itself into the application when first used: a bake after every scene load, and
+// the crowd update in Phase::Navigation.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/navigation/NavMesh.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtCrowd;
+struct dtQueryFilter;
+
+namespace eng {
+
+class NavMeshAgent;
+
+class NavWorld : public Service {
+  public:
+    explicit NavWorld(Application& app);
+    ~NavWorld() override;
+    NavWorld(const NavWorld&) = delete;
+    NavWorld& operator=(const NavWorld&) = delete;
+
+    // Replaces the mesh with one baked from `boxes`; false (and no mesh) when nothing walkable
+    // came out or the input was unusable.
+    bool BakeBoxes(const std::vector<NavBox>& boxes);
+    // Bakes the scene's colliders if a scene load (or our own creation) asked for it.
+    void EnsureBaked();
+    void Clear();
+    bool baked() const { return mesh_ != nullptr; }
+
+    // Nearest mesh point within `maxDistance`; `ref` gets its polygon.
+    bool Sample(Vec3 p, float maxDistance, NavMeshHit& hit, unsigned int* ref = nullptr) const;
+    bool Path(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const;
+
+    // Agents: registered while enabled, in the crowd while a mesh exists and they stand on it.
+    void Register(NavMeshAgent* agent);
+    void Unregister(NavMeshAgent* agent);
+    // Puts the agent into the crowd at its object's position; false when off the mesh.
+    bool Place(NavMeshAgent& agent);
+    void RemoveFromCrowd(NavMeshAgent& agent);
+    bool RequestTarget(NavMeshAgent& agent);  // asks the crowd to plan to agent.destination_
+    float PathLength(const NavMeshAgent& agent) const;
+    bool IsPlanning(const NavMeshAgent& agent) const;
+    Vec3 AgentVelocity(const NavMeshAgent& agent) const;
+    void SetAgentVelocity(NavMeshAgent& agent, Vec3 v);
+    void StopAgent(NavMeshAgent& agent);  // drops the crowd's move target
+
+    // The frame's crowd step (Phase::Navigation).
+    void Step();
+
+    NavBakeSettings settings;
+    double lastBakeMs = 0.0;
+    int polyCount = 0;
+
+  private:
+    void SyncParameters(NavMeshAgent& agent);
+    void SteerApproach(NavMeshAgent& agent, float dt);
+    void ReadBack(NavMeshAgent& agent, float dt);
+    void WriteTransform(NavMeshAgent& agent, Vec3 navPos);
+
+    Application& app_;
+    bool needsBake_ = true;
+    dtNavMesh* mesh_ = nullptr;
+    dtNavMeshQuery* query_ = nullptr;
+    dtCrowd* crowd_ = nullptr;
+    dtQueryFilter* filter_ = nullptr;
+    std::vector<NavMeshAgent*> agents_;  // registration order; null entries compacted per step
+    Vec3 meshMin_, meshMax_;             // bounds of the baked geometry
+    mutable std::vector<unsigned int> scratch_;  // polygon list of nearest-point queries
+    bool warnedFull_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "tests/engine/navigation/NavFixture.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct AgentTest : ::testing::Test {
+    Application app;
+    void SetUp() override { ASSERT_TRUE(NavMesh::BakeFromBoxes(app, navtest::WallLevel(true))); }
+
+    NavMeshAgent* MakeAgent(Vec3 at, const char* name = "student") {
+        GameObject* g = app.CreateObject(name);
+        g->transform().SetPosition(at);
+        return g->AddComponent<NavMeshAgent>();
+    }
+    // Steps until `done` or `seconds` pass; returns the seconds it took (or -1).
+    double RunUntil(const std::function<bool()>& done, double seconds,
+                    const std::function<void()>& eachFrame = {}) {
+        for (int i = 1; i <= static_cast<int>(seconds / kFrame); ++i) {
+            app.Step(kFrame);
+            if (eachFrame) eachFrame();
+            if (done()) return i * kFrame;
+        }
+        return -1;
+    }
+    static float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+};
+
+TEST_F(AgentTest, WalksAroundTheWallAndArrivalClearsThePath) {
+    NavMeshAgent* agent = MakeAgent({-4, 0, 0});
+    ASSERT_TRUE(agent->isOnNavMesh());
+    const Vec3 goal{4, 0, 0};
+    ASSERT_TRUE(agent->SetDestination(goal));
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_TRUE(agent->pathPending()) << "planned in the frame's Navigation phase";
+    EXPECT_GT(agent->remainingDistance(), 7.5f);
+    Transform& t = agent->gameObject()->transform();
+
+    app.Step(kFrame);
+    EXPECT_FALSE(agent->pathPending());
+    EXPECT_TRUE(agent->hasPath());
+    // Around the wall: about 2 x sqrt(4^2 + 6.6^2), well above the straight 8 m.
+    EXPECT_GT(agent->remainingDistance(), 14.0f);
+
+    float topSpeed = 0;
+    double took = RunUntil([&] { return !agent->hasPath(); }, 20,
+                           [&] {
+                               Vec3 p = t.position();
+                               if (std::fabs(p.x) < 0.55f) {
+                                   EXPECT_GT(std::fabs(p.z), 6.0f) << "walked through the wall";
+                               }
+                               topSpeed = std::max(topSpeed, agent->velocity().Length());
+                           });
+    ASSERT_GT(took, 0) << "never arrived; stands at " << t.position().x << "," << t.position().z;
+    // 15.4 m at 3.5 m/s is 4.4 s; allow for accelerating, turning and braking.
+    EXPECT_LT(took, 7.0);
+    EXPECT_LE(topSpeed, agent->speed + 0.05f);
+    EXPECT_GT(topSpeed, agent->speed * 0.9f);
+    EXPECT_LE(Flat(t.position(), goal), 0.1f);
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_FALSE(agent->pathPending());
+    EXPECT_EQ(agent->remainingDistance(), 0.0f);
+    // Auto-braking: it stays where it arrived.
+    Vec3 at = t.position();
+    RunUntil([] { return false; }, 1.0);
+    EXPECT_LE(Flat(t.position(), at), 0.02f);
+    EXPECT_LT(agent->velocity().Length(), 0.01f);
+}
+
+TEST_F(AgentTest, StopsWhenToldAndResumesTheSamePath) {
+    NavMeshAgent* agent = MakeAgent({-4, 0, -3});
+    Transform& t = agent->gameObject()->transform();
+    ASSERT_TRUE(agent->SetDestination({-4, 0, 7}));
+    RunUntil([] { return false; }, 1.0);
+    agent->SetIsStopped(true);
+    EXPECT_TRUE(agent->isStopped());
+    // Braking from 3.5 m/s at 8 m/s² takes under half a second.
+    RunUntil([] { return false; }, 0.6);
+    Vec3 halted = t.position();
+    EXPECT_LT(agent->velocity().Length(), 0.05f);
+    RunUntil([] { return false; }, 1.0);
+    EXPECT_LE(Flat(t.position(), halted), 0.02f) << "a stopped agent stays put";
+    EXPECT_TRUE(agent->hasPath()) << "stopping keeps the path";
+    EXPECT_GT(agent->remainingDistance(), 3.0f);
+
+    agent->SetIsStopped(false);
+    double took = RunUntil([&] { return !agent->hasPath(); }, 10);
+    ASSERT_GT(took, 0);
+    EXPECT_LE(Flat(t.position(), {-4, 0, 7}), 0.1f);
+}
+
+TEST_F(AgentTest, StoppingDistanceAndNoBrakingTable) {
+    struct Case {
+        float stoppingDistance;
+        bool autoBraking;
+        float minLeft, maxLeft;  // distance to the goal when the path clears
+    } cases[] = {
+        {0.0f, true, 0.0f, 0.06f},
+        {1.5f, true, 1.3f, 1.55f},
+        {0.0f, false, 0.0f, 0.1f},
+    };
+    for (const Case& c : cases) {
+        NavMeshAgent* agent = MakeAgent({-8, 0, -8});
+        agent->stoppingDistance = c.stoppingDistance;
+        agent->autoBraking = c.autoBraking;
+        const Vec3 goal{-8, 0, -1};
+        ASSERT_TRUE(agent->SetDestination(goal));
+        ASSERT_GT(RunUntil([&] { return !agent->hasPath(); }, 10), 0);
+        float left = Flat(agent->gameObject()->transform().position(), goal);
+        EXPECT_GE(left, c.minLeft) << c.stoppingDistance << " " << c.autoBraking;
+        EXPECT_LE(left, c.maxLeft) << c.stoppingDistance << " " << c.autoBraking;
+        if (!c.autoBraking) {
+            EXPECT_GT(agent->velocity().Length(), 1.0f) << "coasts on";
+        }
+        app.Destroy(agent->gameObject());
+        app.Step(kFrame);
+    }
+}
+
+TEST_F(AgentTest, TurnsTowardsItsTravelAtItsAngularSpeed) {
+    NavMeshAgent* agent = MakeAgent({-8, 0, -8});
+    Transform& t = agent->gameObject()->transform();
+    // Facing +z, walking towards +x: a 90 degree turn at 120 deg/s takes 0.75 s.
+    ASSERT_TRUE(agent->SetDestination({-1, 0, -8}));
+    RunUntil([] { return false; }, 0.3);
+    float yaw = t.rotation().Yaw();
+    EXPECT_GT(yaw, 5.0f);
+    EXPECT_LT(yaw, 50.0f);
+    RunUntil([] { return false; }, 0.8);
+    EXPECT_NEAR(t.rotation().Yaw(), 90.0f, 2.0f);
+
+    NavMeshAgent* still = MakeAgent({5, 0, -8}, "hunter");
+    still->updateRotation = false;
+    ASSERT_TRUE(still->SetDestination({9, 0, -8}));
+    RunUntil([] { return false; }, 1.0);
+    EXPECT_NEAR(still->gameObject()->transform().rotation().Yaw(), 0.0f, 0.01f);
+}
+
+TEST_F(AgentTest, JoinsTheCrowdOnlyWhenAMeshExists) {
+    NavMesh::Clear(app);
+    NavMeshAgent* agent = MakeAgent({-4, 0.5f, 0});
+    EXPECT_FALSE(agent->isOnNavMesh());
+    EXPECT_FALSE(agent->SetDestination({4, 0, 0})) << "no mesh yet";
+    EXPECT_FALSE(agent->hasPath());
+    app.Step(kFrame);
+    EXPECT_FALSE(agent->isOnNavMesh());
+
+    ASSERT_TRUE(NavMesh::BakeFromBoxes(app, navtest::WallLevel()));
+    EXPECT_TRUE(agent->isOnNavMesh()) << "an agent made before the bake joins right after it";
+    EXPECT_NEAR(agent->gameObject()->transform().position().y, 0.0f, 0.15f) << "stands on it";
+    EXPECT_TRUE(agent->SetDestination({4, 0, 0}));
+
+    // Far from every walkable surface: stays off the mesh, refuses destinations.
+    NavMeshAgent* lost = MakeAgent({0, 0, 60}, "lost");
+    app.Step(kFrame);
+    EXPECT_FALSE(lost->isOnNavMesh());
+    EXPECT_FALSE(lost->SetDestination({4, 0, 0}));
+    // A destination far off the mesh is refused and keeps the old one.
+    Vec3 before = agent->destination();
+    EXPECT_FALSE(agent->SetDestination({0, 0, 60}));
+    EXPECT_EQ(agent->destination(), before);
+    // Brought near the mesh, the lost one joins.
+    lost->gameObject()->transform().SetPosition({2, 0, 9});
+    app.Step(kFrame);
+    EXPECT_TRUE(lost->isOnNavMesh());
+}
+
+TEST_F(AgentTest, InactiveAgentsLeaveTheCrowdAndComeBackWhereTheyStand) {
+    NavMeshAgent* agent = MakeAgent({-4, 0, -3});
+    NavMeshAgent* other = MakeAgent({-6, 0, -3}, "other");
+    ASSERT_TRUE(agent->SetDestination({-4, 0, 7}));
+    ASSERT_TRUE(other->SetDestination({-6, 0, 7}));
+    RunUntil([] { return false; }, 0.5);
+    GameObject* g = agent->gameObject();
+    g->SetActive(false);
+    EXPECT_FALSE(agent->isOnNavMesh());
+    EXPECT_FALSE(agent->hasPath());
+    // While away it neither moves nor blocks the others.
+    g->transform().SetPosition({6, 0, 6});
+    RunUntil([] { return false; }, 0.5);
+    EXPECT_EQ(g->transform().position(), Vec3(6, 0, 6));
+    EXPECT_TRUE(other->hasPath());
+
+    g->SetActive(true);
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_LE(Flat(g->transform().position(), {6, 0, 6}), 0.05f);
+    ASSERT_TRUE(agent->SetDestination({6, 0, -6}));
+    ASSERT_GT(RunUntil([&] { return !agent->hasPath(); }, 10), 0);
+    EXPECT_LE(Flat(g->transform().position(), {6, 0, -6}), 0.1f);
+}
+
+TEST_F(AgentTest, VelocityWarpResetAndManualMoves) {
+    NavMeshAgent* agent = MakeAgent({-8, 0, -8});
+    Transform& t = agent->gameObject()->transform();
+    ASSERT_TRUE(agent->SetDestination({-8, 0, 8}));
+    RunUntil([] { return false; }, 1.0);
+    EXPECT_GT(agent->velocity().Length(), 3.0f);
+    // Zeroing the velocity (the hunter's "look around") restarts it from rest.
+    agent->SetVelocity({});
+    EXPECT_EQ(agent->velocity(), Vec3{});
+    app.Step(kFrame);
+    EXPECT_LT(agent->velocity().Length(), 8.0f * kFrame + 0.01f);
+    EXPECT_TRUE(agent->hasPath());
+
+    // A teleport by hand keeps the destination.
+    t.SetPosition({-8, 0, 4});
+    app.Step(kFrame);
+    EXPECT_LE(Flat(t.position(), {-8, 0, 4}), 0.2f);
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_LT(agent->remainingDistance(), 4.5f);
+
+    // Warp drops the path; off the mesh it refuses.
+    EXPECT_TRUE(agent->Warp({5, 0, 5}));
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_LE(Flat(t.position(), {5, 0, 5}), 0.05f);
+    EXPECT_FALSE(agent->Warp({0, 0, 80}));
+    EXPECT_LE(Flat(t.position(), {5, 0, 5}), 0.05f);
+
+    ASSERT_TRUE(agent->SetDestination({5, 0, -5}));
+    agent->ResetPath();
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_EQ(agent->remainingDistance(), 0.0f);
+    RunUntil([] { return false; }, 1.0);
+    EXPECT_LE(Flat(t.position(), {5, 0, 5}), 0.05f);
+}
+
+TEST_F(AgentTest, UnreachableGoalEndsAtTheNearestReachablePoint) {
+    NavMeshAgent* agent = MakeAgent({6, 0, 0});
+    ASSERT_TRUE(agent->SetDestination({40, 0, 0}));  // the island
+    ASSERT_GT(RunUntil([&] { return !agent->hasPath(); }, 10), 0);
+    EXPECT_GT(agent->gameObject()->transform().position().x, 9.0f);
+}
+
+TEST_F(AgentTest, CopiesTakeTheSettingsNotTheCrowdSlot) {
+    NavMeshAgent* agent = MakeAgent({-4, 0, 0});
+    agent->speed = 5.0f;
+    agent->stoppingDistance = 1.0f;
+    ASSERT_TRUE(agent->SetDestination({4, 0, 0}));
+    GameObject* copy = app.Instantiate(agent->gameObject());
+    ASSERT_NE(copy, nullptr);
+    auto* twin = copy->GetComponent<NavMeshAgent>();
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->speed, 5.0f);
+    EXPECT_EQ(twin->stoppingDistance, 1.0f);
+    EXPECT_FALSE(twin->hasPath());
+    EXPECT_TRUE(twin->isOnNavMesh());
+    ASSERT_TRUE(twin->SetDestination({-4, 0, 8}));
+    app.Step(kFrame);
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_TRUE(twin->hasPath());
+}
+
+TEST_F(AgentTest, NothingMovesWhileTimeIsPaused) {
+    NavMeshAgent* agent = MakeAgent({-8, 0, -8});
+    ASSERT_TRUE(agent->SetDestination({-8, 0, 8}));
+    RunUntil([] { return false; }, 0.5);
+    Vec3 p = agent->gameObject()->transform().position();
+    app.SetTimeScale(0);
+    RunUntil([] { return false; }, 0.5);
+    EXPECT_EQ(agent->gameObject()->transform().position(), p);
+    app.SetTimeScale(1);
+    RunUntil([] { return false; }, 0.2);
+    EXPECT_GT(Flat(agent->gameObject()->transform().position(), p), 0.3f);
+}
+
+}  // namespace

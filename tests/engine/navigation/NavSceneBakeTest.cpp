@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+
+using namespace eng;
+
+namespace {
+
+// A classroom as a level designer sets it up: a scaled floor, a turned wall, a pillar (sphere)
+// and a trigger volume and a decoration that the bake must ignore.
+void BuildClassroom(Application& app) {
+    GameObject* floor = app.CreateObject("Floor");
+    floor->transform().SetPosition({0, -0.1f, 0});
+    floor->transform().SetLocalScale({2, 1, 2});
+    auto* fc = floor->AddComponent<BoxCollider>();
+    fc->size = {10, 0.2f, 10};  // 20 x 20 m once scaled
+    fc->navArea = NavArea::Walkable;
+
+    GameObject* wall = app.CreateObject("Wall");
+    wall->transform().SetPosition({0, 1.5f, 0});
+    wall->transform().SetRotation(Quat::AngleAxis(90, Vec3::Up()));  // runs along x
+    auto* wc = wall->AddComponent<BoxCollider>();
+    wc->size = {0.4f, 3, 12};  // 12 m along its local z
+    wc->navArea = NavArea::Obstacle;
+
+    GameObject* pillar = app.CreateObject("Pillar");
+    pillar->transform().SetPosition({6, 1, 6});
+    auto* pc = pillar->AddComponent<SphereCollider>();
+    pc->radius = 1.0f;
+    pc->navArea = NavArea::Obstacle;
+
+    GameObject* zone = app.CreateObject("MachineZone");
+    zone->transform().SetPosition({-6, 0.5f, -6});
+    auto* zc = zone->AddComponent<SphereCollider>();
+    zc->radius = 2.0f;
+    zc->isTrigger = true;  // navArea None: walked through
+
+    GameObject* poster = app.CreateObject("Poster");
+    poster->transform().SetPosition({-6, 1, 6});
+    poster->AddComponent<BoxCollider>()->size = {3, 2, 3};  // None: ignored
+
+    GameObject* student = app.CreateObject("Student");
+    student->transform().SetPosition({0, 0, -5});
+    student->AddComponent<NavMeshAgent>();
+}
+
+TEST(NavSceneBakeTest, SceneLoadBakesTheWalkableAndObstacleColliders) {
+    Application app;
+    app.RegisterScene("Game", BuildClassroom);
+    app.LoadScene("Game");
+    EXPECT_TRUE(NavMesh::IsBaked());
+    auto* agent = app.FindObjectOfType<NavMeshAgent>();
+    ASSERT_NE(agent, nullptr);
+    EXPECT_TRUE(agent->isOnNavMesh()) << "scene agents stand on the mesh baked at load";
+
+    NavMeshHit hit;
+    // The scaled floor reaches x = 9.6 (minus the agent radius), not just 4.6.
+    EXPECT_TRUE(NavMesh::SamplePosition({8.5f, 0, -8.5f}, hit, 0.3f));
+    // The turned wall along x blocks z = 0 between x = -6 and 6; the pillar blocks its spot;
+    // the trigger and the poster do not block.
+    EXPECT_FALSE(NavMesh::SamplePosition({3, 0, 0}, hit, 0.3f));
+    EXPECT_TRUE(NavMesh::SamplePosition({8, 0, 0}, hit, 0.3f));
+    EXPECT_FALSE(NavMesh::SamplePosition({6, 0, 6}, hit, 0.8f));
+    EXPECT_TRUE(NavMesh::SamplePosition({-6, 0, -6}, hit, 0.3f));
+    EXPECT_TRUE(NavMesh::SamplePosition({-6, 0, 6}, hit, 0.3f));
+
+    std::vector<Vec3> corners;
+    ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -5}, {0, 0, 5}, corners));
+    EXPECT_GE(corners.size(), 3u) << "around the wall's end";
+
+    // Moving a wall and baking again follows the scene.
+    app.Find("Wall")->SetActive(false);
+    ASSERT_TRUE(NavMesh::Bake(app));
+    EXPECT_TRUE(NavMesh::SamplePosition({3, 0, 0}, hit, 0.3f));
+    EXPECT_TRUE(agent->isOnNavMesh());
+
+    // A scene without walkable colliders leaves no mesh.
+    app.RegisterScene("Empty", [](Application& a) { a.CreateObject("Camera"); });
+    app.LoadScene("Empty");
+    EXPECT_FALSE(NavMesh::IsBaked());
+}
+
+}  // namespace
