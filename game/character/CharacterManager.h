@@ -73,15 +73,15 @@ class CharacterManager : public eng::Behaviour {
     eng::InputState* inputs = nullptr;           // the player's input state, fetched
     eng::GameObject* propListParent = nullptr;   // parent of the disguise forms (scene)
     std::vector<eng::GameObject*>
-        propList;                         // the disguise forms in child order, filled when created
-    bool isProp = false;                  // disguised as one of `propList`
-    bool isInvisible = false;             // invisibility cloak active
-    int currentPropIndex = 0;             // the change button's form, drawn at start
-    int changeNum = 3;                    // free changes into scene props left
-    float changeCD = 2.5f;                // change cool-down, seconds [limit: > 0]
-    float changeTime = 0.0f;              // cool-down seconds left
-    eng::ui::Image* changeCDImage = nullptr;  // the cool-down dial, fetched from change_btn
-    Interactable* focus = nullptr;        // the interactable in focus
+        propList;              // the disguise forms in child order, filled when created
+    bool isProp = false;       // disguised as one of `propList`
+    bool isInvisible = false;  // invisibility cloak active
+    int currentPropIndex = 0;  // the change button's form, drawn at start
+    int changeNum = 3;         // free changes into scene props left
+    float changeCD = 2.5f;     // change cool-down, seconds [limit: > 0]
+    float changeTime = 0.0f;   // cool-down seconds left
+    eng::ui::Image* changeCDImage = nullptr;       // the cool-down dial, fetched from change_btn
+    Interactable* focus = nullptr;                 // the interactable in focus
     std::vector<eng::GameObject*> hiderModelList;  // one model per hider id 0..3 (scene)
     eng::GameObject* hiderModelListParent = nullptr;
     std::vector<eng::GameObject*> hunterModelList;  // one model per hunter id 4..6, index id - 4

@@ -16,7 +16,7 @@ class SprintButton;
 
 class Sprint : public eng::Behaviour {
   public:
-    eng::ui::Image* image = nullptr;           // the filled gauge, fill 0..1
+    eng::ui::Image* image = nullptr;       // the filled gauge, fill 0..1
     eng::InputState* input = nullptr;      // the player's input state (the application's if unset)
     SprintButton* sprintButton = nullptr;  // the toggle switched off at empty
 

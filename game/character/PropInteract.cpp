@@ -1,0 +1,17 @@
+#include "game/character/PropInteract.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Outline.h"
+
+void PropInteract::Awake() {
+    outline = gameObject()->GetComponent<eng::Outline>();
+}
+
+void PropInteract::Interact() {
+    LOG_INFO("interact{}", gameObject()->name());
+    // The hider takes this prop's form here (CharacterManager.ChangePropByType) once the
+    // disguise arrives. The prop leaves the level in any case, also when a video is declined.
+    gameObject()->app().Destroy(gameObject());
+}
