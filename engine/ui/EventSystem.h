@@ -12,6 +12,7 @@
 // Costs: every pointer event walks all UI objects once (a few hundred on our HUD).
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -94,9 +95,10 @@ class EventSystem : public Service {
     struct Press;
     void RunFrame();
     Press* FindPress(int pointerId);
+    void EndPress(int pointerId);
     Application& app_;
     Vec2 screenSize_{};
-    std::vector<Press*> presses_;
+    std::vector<std::unique_ptr<Press>> presses_;
     std::vector<FrameListener*> frameListeners_;
 };
 

@@ -16,7 +16,7 @@ class InputButton : public ClonableComponent<InputButton>, public PointerHandler
     Action action = Action::Jump;  // the input flag this button drives
     bool toggle = false;           // true: a press flips the flag, release does nothing
 
-    bool pressed() const { return pointer_ >= 0; }
+    bool pressed() const { return held_; }
     // What a press does, without a pointer (tests, the bot).
     void Press();
     void Release();
@@ -28,6 +28,7 @@ class InputButton : public ClonableComponent<InputButton>, public PointerHandler
   private:
     bool& Flag() const;
     int pointer_ = -1;
+    bool held_ = false;
 };
 
 }  // namespace eng::ui

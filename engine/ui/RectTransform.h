@@ -12,7 +12,8 @@
 
 namespace eng {
 class GameObject;
-}
+class Transform;
+}  // namespace eng
 
 namespace eng::ui {
 
@@ -51,6 +52,10 @@ class RectTransform : public ClonableComponent<RectTransform> {
     Rect GetWorldRect() const;
     // Same in window pixels (top-left origin); the canvas rectangle when not under a canvas.
     Rect GetScreenRect() const;
+    // The same for any object under a canvas, with or without a RectTransform of its own
+    // (without one it covers its parent's rectangle).
+    static Rect WorldRectOf(const Transform& transform);
+    static Rect ScreenRectOf(const Transform& transform);
     // The nearest canvas above (or on) this object; nullptr when there is none.
     Canvas* canvas() const;
     // The root canvas that draws this element; nullptr when there is none.

@@ -1,0 +1,59 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/Log.h"
+
+namespace eng::ui {
+
+void ClickEvent::AddListener(std::function<void()> listener) {
+    if (listener) listeners_.push_back(std::move(listener));
+}
+
+void ClickEvent::RemoveAllListeners() {
+    listeners_.clear();
+}
+
+void ClickEvent::Invoke(const Object* who) const {
+    // A listener may add or remove listeners (or destroy the button): run a copy.
+    auto listeners = listeners_;
+    Application* app = Application::CurrentOrNull();
+    for (auto& fn : listeners) {
+        if (app) {
+            app->Guard("button listener", who, fn);
+        } else {
+            try {
+                fn();
+            } catch (const std::exception& e) {
+                LOG_ERROR("button listener threw: {}", e.what());
+            } catch (...) {
+                LOG_ERROR("button listener threw an unknown exception");
+            }
+        }
+    }
+}
+
+Button::Button(const Button& other)
+    : ClonableComponent<Button>(other), PointerHandler(), interactable(other.interactable) {}
+
+bool Button::Click() {
+    if (!interactable || !isActiveAndEnabled()) return false;
+    onClick.Invoke(this);
+    return true;
+}
+
+void Button::OnPointerDown(const PointerEvent&) {
+    pressed_ = interactable;
+}
+
+void Button::OnPointerUp(const PointerEvent&) {
+    pressed_ = false;
+}
+
+void Button::OnPointerClick(const PointerEvent&) {
+    Click();
+}
+
+void Button::OnDisable() {
+    pressed_ = false;
+}
+
+}  // namespace eng::ui
