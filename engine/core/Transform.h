@@ -2,6 +2,7 @@
 // of its children. Later siblings are drawn on top in the UI; hierarchy order is depth first.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,7 +14,7 @@ class GameObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject* owner) : owner_(owner) {}
+    explicit Transform(GameObject* owner) : owner_(owner) { Touch(); }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -38,9 +39,18 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Touch();
+    }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = q.Normalized();
+        Touch();
+    }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Touch();
+    }
     Vec3 localEulerAngles() const;
     void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
 
@@ -70,10 +80,20 @@ public:
     // Euler angles (degrees, Z then X then Y) of a rotation, each in 0..360.
     static Vec3 ToEuler(Quat q);
 
+    // Stamp of the last change of this transform's local pose or parent. A world pose can only
+    // have changed since stamp S if this transform or an ancestor has a stamp above S; the
+    // physics world uses this to skip colliders that did not move.
+    uint64_t changeStamp() const { return changeStamp_; }
+    // The newest stamp handed out so far, by any transform.
+    static uint64_t latestChangeStamp() { return s_latestStamp; }
+
 private:
     friend class GameObject;
     friend class Application;
     void Detach();
+    void Touch() { changeStamp_ = ++s_latestStamp; }
+    static inline uint64_t s_latestStamp = 0;
+    uint64_t changeStamp_ = 0;
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
