@@ -6,6 +6,12 @@
 // The layer of a collider is its object's layer (see Layers); its tag is the object's tag.
 // Navigation bakes its mesh from colliders whose `navArea` is Walkable (floors, stairs) or
 // Obstacle (walls, furniture); None is ignored by the bake.
+//
+// Moves are seen at once: every query first brings moved colliders up to date (a cheap stamp
+// check per collider, nothing at all when no transform changed). A collider added outside a
+// scene build takes the fields set right after AddComponent. Changing `size`, `radius`, `height`
+// or `center` of a live collider is seen at the next physics step, or at once after
+// MarkShapeDirty(). `isTrigger` and the object's layer are read live by every query.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -15,8 +21,35 @@ namespace eng {
 
 enum class NavArea { None, Walkable, Obstacle };
 
+// A collider's shape placed in the world, in metres: what the physics world is built from.
+struct WorldShape {
+    enum class Kind { Box, Sphere, Capsule };
+    Kind kind = Kind::Box;
+    Vec3 center;           // world centre of the shape
+    Quat rotation;         // world orientation; a capsule's axis is rotation * up
+    Vec3 halfExtents;      // box: half sizes along its own axes [limit: > 0]
+    float radius = 0;      // sphere and capsule [limit: > 0]
+    float halfHeight = 0;  // capsule: half the distance between its two cap centres [limit: >= 0]
+
+    // The closest point of the shape to `p` (p itself when inside or on the surface).
+    Vec3 ClosestPoint(Vec3 p) const;
+    // World-space axis-aligned bounds.
+    void Bounds(Vec3& min, Vec3& max) const;
+    // Every number finite and every size positive (anything else stays out of the world).
+    bool IsValid() const;
+};
+
 class Collider : public Component {
-public:
+  public:
+    Collider() = default;
+    // A copy is a new collider, not yet in any world.
+    Collider(const Collider& other)
+        : Component(other),
+          center(other.center),
+          isTrigger(other.isTrigger),
+          navArea(other.navArea) {}
+    Collider& operator=(const Collider&) = delete;
+
     // Offset of the shape's centre from the object's origin, in local space.
     Vec3 center;
     // Triggers report enter/exit and block nothing; queries hit them unless asked not to.
@@ -24,6 +57,8 @@ public:
     // What the nav-mesh bake makes of this collider.
     NavArea navArea = NavArea::None;
 
+    // The shape placed at the object's current world pose and lossy scale.
+    virtual WorldShape GetWorldShape() const = 0;
     // World-space axis-aligned bounds of the shape right now.
     virtual void GetWorldBounds(Vec3& min, Vec3& max) const = 0;
     // The closest point of the shape to `p` (p itself when inside).
@@ -40,24 +75,29 @@ public:
 };
 
 class BoxCollider : public ClonableComponent<BoxCollider, Collider> {
-public:
-    Vec3 size = Vec3::One();  // full extents in local space [limit: > 0]
+  public:
+    // Full extents in local space [limit: > 0; keep world sizes under about 200 m: beyond that
+    // Bullet's sweeps lose precision near contact and a capsule may slip through].
+    Vec3 size = Vec3::One();
+    WorldShape GetWorldShape() const override;
     void GetWorldBounds(Vec3& min, Vec3& max) const override;
     Vec3 ClosestPoint(Vec3 p) const override;
 };
 
 class SphereCollider : public ClonableComponent<SphereCollider, Collider> {
-public:
+  public:
     float radius = 0.5f;  // metres, scaled by the largest axis of the lossy scale [limit: > 0]
+    WorldShape GetWorldShape() const override;
     void GetWorldBounds(Vec3& min, Vec3& max) const override;
     Vec3 ClosestPoint(Vec3 p) const override;
 };
 
 // Upright capsules only (axis along the object's local Y), as characters use.
 class CapsuleCollider : public ClonableComponent<CapsuleCollider, Collider> {
-public:
+  public:
     float radius = 0.5f;  // metres [limit: > 0]
     float height = 2.0f;  // total height including both caps [limit: >= 2 * radius]
+    WorldShape GetWorldShape() const override;
     void GetWorldBounds(Vec3& min, Vec3& max) const override;
     Vec3 ClosestPoint(Vec3 p) const override;
 };

@@ -1,0 +1,709 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace eng {
+
+namespace {
+
+btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion ToBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btTransform Pose(Quat rotation, Vec3 center) {
+    return btTransform(ToBt(rotation), ToBt(center));
+}
+
+// Objects take part in no broadphase pair: every test here is a query we drive ourselves.
+constexpr int kFilterGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kFilterMask = 0;
+
+enum class Kind { Box, Sphere, Capsule, Character };
+
+// The raw fields a level script may edit on a live collider; compared at each physics step.
+struct RawParams {
+    Vec3 center;
+    Vec3 size;
+    float radius = 0;
+    float height = 0;
+    bool operator==(const RawParams&) const = default;
+};
+
+bool SameShape(const WorldShape& a, const WorldShape& b) {
+    return a.kind == b.kind && a.halfExtents == b.halfExtents && a.radius == b.radius &&
+           a.halfHeight == b.halfHeight;
+}
+
+// A transform or one of its ancestors changed after stamp `since`.
+bool Moved(const Transform* t, uint64_t since) {
+    for (; t; t = t->parent()) {
+        if (t->changeStamp() > since) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+struct Entry {
+    Collider* collider = nullptr;
+    Kind kind = Kind::Box;
+    btCollisionObject object;
+    std::unique_ptr<btCollisionShape> shape;
+    WorldShape cached;  // what `object` was last built from
+    RawParams params;
+    bool inWorld = false;  // in Bullet's world (false until the first sync, or while invalid)
+    bool dirty = true;
+    bool moving = false;  // belongs to a capsule mover or a Rigidbody: takes part in triggers
+    bool warned = false;
+    size_t index = 0;
+};
+
+namespace {
+
+Entry* EntryOf(const btCollisionObject* o) {
+    return static_cast<Entry*>(o->getUserPointer());
+}
+Entry* EntryOfProxy(const btBroadphaseProxy* p) {
+    return EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+}
+
+bool Accepts(const QueryFilter& f, const Entry* e) {
+    const Collider* c = e->collider;
+    if (c->isTrigger && f.triggers == QueryTriggers::Ignore) return false;
+    if (!f.mask.Contains(c->gameObject()->layer())) return false;
+    if (f.ignoreHierarchy && c->transform().IsChildOf(f.ignoreHierarchy)) return false;
+    return true;
+}
+
+RawParams ReadParams(const Entry& e) {
+    RawParams p;
+    p.center = e.collider->center;
+    switch (e.kind) {
+        case Kind::Box:
+            p.size = static_cast<const BoxCollider*>(e.collider)->size;
+            break;
+        case Kind::Sphere:
+            p.radius = static_cast<const SphereCollider*>(e.collider)->radius;
+            break;
+        case Kind::Capsule: {
+            auto* c = static_cast<const CapsuleCollider*>(e.collider);
+            p.radius = c->radius;
+            p.height = c->height;
+            break;
+        }
+        case Kind::Character: {
+            auto* c = static_cast<const CharacterController*>(e.collider);
+            p.radius = c->radius;
+            p.height = c->height;
+            break;
+        }
+    }
+    return p;
+}
+
+bool IsMover(const GameObject* g, const Component* leaving) {
+    for (auto& c : g->components()) {
+        if (c.get() == leaving) continue;
+        if (dynamic_cast<const CharacterController*>(c.get()) ||
+            dynamic_cast<const Rigidbody*>(c.get())) {
+            return true;
+        }
+    }
+    // Colliders below a Rigidbody move with it.
+    for (const Transform* t = g->transform().parent(); t; t = t->parent()) {
+        for (auto& c : t->gameObject()->components()) {
+            if (c.get() != leaving && dynamic_cast<const Rigidbody*>(c.get())) return true;
+        }
+    }
+    return false;
+}
+
+struct RawHit {
+    float distance;
+    Vec3 point;
+    Vec3 normal;
+    Entry* entry;
+};
+
+void SortHits(std::vector<RawHit>& hits) {
+    std::sort(hits.begin(), hits.end(), [](const RawHit& a, const RawHit& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.entry->collider->instanceId() < b.entry->collider->instanceId();
+    });
+}
+
+RaycastHit ToHit(const RawHit& h) {
+    RaycastHit r;
+    r.point = h.point;
+    r.normal = h.normal;
+    r.distance = h.distance;
+    r.collider = h.entry->collider;
+    return r;
+}
+
+// Ray hits; a collider that contains the ray's origin is not reported.
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    const QueryFilter& filter;
+    Vec3 origin, direction;
+    float length;
+    std::vector<RawHit>* all;
+    RawHit nearest{};
+    bool found = false;
+
+    RayCallback(const QueryFilter& f, Vec3 o, Vec3 d, float len, std::vector<RawHit>* a)
+        : filter(f), origin(o), direction(d), length(len), all(a) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Accepts(filter, EntryOfProxy(proxy));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        Entry* e = EntryOf(r.m_collisionObject);
+        if ((e->cached.ClosestPoint(origin) - origin).SqrLength() < 1e-12f) {
+            return m_closestHitFraction;
+        }
+        Vec3 n = FromBt(normalInWorld ? r.m_hitNormalLocal
+                                      : r.m_collisionObject->getWorldTransform().getBasis() *
+                                            r.m_hitNormalLocal)
+                     .Normalized();
+        float d = static_cast<float>(r.m_hitFraction) * length;
+        RawHit h{d, origin + direction * d, n, e};
+        m_collisionObject = r.m_collisionObject;
+        if (all) {
+            all->push_back(h);
+            return m_closestHitFraction;  // keep every hit
+        }
+        nearest = h;
+        found = true;
+        m_closestHitFraction = r.m_hitFraction;
+        return m_closestHitFraction;
+    }
+};
+
+// Convex sweep hits: the nearest one, or all of them when `all` is given.
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    const QueryFilter& filter;
+    const std::vector<Entry*>* skip;
+    std::vector<RawHit>* all;
+    float length;
+    RawHit nearest{};
+    bool found = false;
+
+    SweepCallback(const QueryFilter& f, const std::vector<Entry*>* s, std::vector<RawHit>* a,
+                  float len)
+        : filter(f), skip(s), all(a), length(len) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        Entry* e = EntryOfProxy(proxy);
+        if (!Accepts(filter, e)) return false;
+        return !skip || std::find(skip->begin(), skip->end(), e) == skip->end();
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        Entry* e = EntryOf(r.m_hitCollisionObject);
+        Vec3 n = FromBt(normalInWorld ? r.m_hitNormalLocal
+                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                            r.m_hitNormalLocal)
+                     .Normalized();
+        RawHit h{static_cast<float>(r.m_hitFraction) * length, FromBt(r.m_hitPointLocal), n, e};
+        if (all) {
+            all->push_back(h);
+            return m_closestHitFraction;
+        }
+        if (!found || h.distance < nearest.distance) nearest = h;
+        found = true;
+        m_closestHitFraction = r.m_hitFraction;
+        return m_closestHitFraction;
+    }
+};
+
+// Broadphase candidates of a sphere, tested exactly against the cached world shapes.
+struct SphereOverlapCallback : btBroadphaseAabbCallback {
+    const QueryFilter& filter;
+    Vec3 center;
+    float radius2;
+    std::vector<Entry*>& out;
+    SphereOverlapCallback(const QueryFilter& f, Vec3 c, float r, std::vector<Entry*>& o)
+        : filter(f), center(c), radius2(r * r), out(o) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        Entry* e = EntryOfProxy(proxy);
+        if (!Accepts(filter, e)) return true;
+        if ((e->cached.ClosestPoint(center) - center).SqrLength() <= radius2) out.push_back(e);
+        return true;
+    }
+};
+
+// The closest solid collider of other hierarchies within the callback's distance threshold.
+struct ClosestContactCallback : btCollisionWorld::ContactResultCallback {
+    const QueryFilter& filter;
+    const btCollisionObject* self;
+    float closest;  // smallest distance seen (negative: penetration)
+    Vec3 push;      // unit direction that takes `self` away from that contact
+    bool found = false;
+
+    ClosestContactCallback(const QueryFilter& f, const btCollisionObject* s, float threshold)
+        : filter(f), self(s), closest(threshold) {
+        m_closestDistanceThreshold = threshold;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Accepts(filter, EntryOfProxy(proxy));
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        float d = static_cast<float>(cp.getDistance());
+        if (d < closest) {
+            closest = d;
+            found = true;
+            // The normal on B points from B towards A.
+            Vec3 n = FromBt(cp.m_normalWorldOnB);
+            push = a->getCollisionObject() == self ? n : -n;
+        }
+        return 0;
+    }
+};
+
+// Trigger contacts of one moving collider.
+struct TriggerContactCallback : btCollisionWorld::ContactResultCallback {
+    Entry* self;
+    std::vector<Entry*>& out;
+    TriggerContactCallback(Entry* s, std::vector<Entry*>& o) : self(s), out(o) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        Entry* e = EntryOfProxy(proxy);
+        if (e == self || !e->inWorld) return false;
+        if (!self->collider->isTrigger && !e->collider->isTrigger) return false;
+        // Colliders of one object never trigger each other.
+        return e->collider->gameObject() != self->collider->gameObject();
+    }
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        const btCollisionObject* other = a->getCollisionObject() == &self->object
+                                             ? b->getCollisionObject()
+                                             : a->getCollisionObject();
+        Entry* e = EntryOf(other);
+        if (out.empty() || out.back() != e) out.push_back(e);
+        return 0;
+    }
+};
+
+struct Pair {
+    Collider* a;  // the one created first
+    Collider* b;
+    bool operator<(const Pair& o) const {
+        uint64_t x = a->instanceId(), y = o.a->instanceId();
+        if (x != y) return x < y;
+        return b->instanceId() < o.b->instanceId();
+    }
+    bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
+};
+
+Pair MakePair(Collider* x, Collider* y) {
+    return x->instanceId() < y->instanceId() ? Pair{x, y} : Pair{y, x};
+}
+
+struct TriggerEvent {
+    Ref<Collider> a, b;
+    bool enter;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+
+    std::vector<std::unique_ptr<Entry>> entries;
+    std::vector<Entry*> dirty;
+    uint64_t syncedStamp = 0;
+    int addsSinceOptimize = 0;
+
+    std::vector<Pair> pairs;  // trigger contacts, sorted
+    // Scratch, reused so that the fixed-buffer queries allocate nothing once warm.
+    std::vector<Pair> nextPairs;
+    std::vector<Entry*> contacts;
+    std::vector<Entry*> overlaps;
+    std::vector<RawHit> hits;
+    std::vector<TriggerEvent> events;
+
+    Entry* Find(const Collider* c) const {
+        auto* e = static_cast<Entry*>(c->backendHandle);
+        return e && e->collider == c ? e : nullptr;
+    }
+
+    void Refresh(Entry& e) {
+        e.dirty = false;
+        e.params = ReadParams(e);
+        WorldShape s = e.collider->GetWorldShape();
+        if (!s.IsValid()) {
+            if (e.inWorld) world.removeCollisionObject(&e.object);
+            e.inWorld = false;
+            if (!e.warned) {
+                LOG_WARN("collider of {} left out of physics: invalid size or pose",
+                         e.collider->gameObject()->name());
+                e.warned = true;
+            }
+            return;
+        }
+        e.warned = false;
+        bool rebuild = !e.shape || !SameShape(s, e.cached);
+        if (rebuild) {
+            if (e.inWorld) {
+                world.removeCollisionObject(&e.object);
+                e.inWorld = false;
+            }
+            std::unique_ptr<btCollisionShape> shape;
+            switch (s.kind) {
+                case WorldShape::Kind::Box:
+                    shape = std::make_unique<btBoxShape>(ToBt(s.halfExtents));
+                    break;
+                case WorldShape::Kind::Sphere:
+                    shape = std::make_unique<btSphereShape>(s.radius);
+                    break;
+                case WorldShape::Kind::Capsule:
+                    shape = std::make_unique<btCapsuleShape>(s.radius, 2.0f * s.halfHeight);
+                    break;
+            }
+            e.object.setCollisionShape(shape.get());
+            e.shape = std::move(shape);
+        }
+        e.object.setWorldTransform(Pose(s.rotation, s.center));
+        e.cached = s;
+        if (e.inWorld) {
+            world.updateSingleAabb(&e.object);
+        } else {
+            world.addCollisionObject(&e.object, kFilterGroup, kFilterMask);
+            e.inWorld = true;
+            ++addsSinceOptimize;
+        }
+    }
+
+    void Sync() {
+        uint64_t latest = Transform::latestChangeStamp();
+        if (latest != syncedStamp) {
+            for (auto& e : entries) {
+                if (!e->dirty && Moved(&e->collider->transform(), syncedStamp)) Refresh(*e);
+            }
+            syncedStamp = latest;
+        }
+        if (!dirty.empty()) {
+            for (Entry* e : dirty) {
+                if (e->dirty) Refresh(*e);
+            }
+            dirty.clear();
+        }
+    }
+
+    void MarkDirty(Entry& e) {
+        if (e.dirty) return;
+        e.dirty = true;
+        dirty.push_back(&e);
+    }
+
+    bool Registered(const Collider* c) const { return Find(c) != nullptr; }
+    bool HasPair(const Pair& p) const { return std::binary_search(pairs.begin(), pairs.end(), p); }
+};
+
+// ---------------------------------------------------------------- life
+
+PhysicsWorld::PhysicsWorld(Application& app) : app_(app), impl_(std::make_unique<Impl>()) {
+    app.AddHook(Phase::Physics, [this] { Step(); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& e : impl_->entries) {
+        if (e->inWorld) impl_->world.removeCollisionObject(&e->object);
+        e->collider->backendHandle = nullptr;
+    }
+    impl_->entries.clear();
+}
+
+PhysicsWorld& PhysicsWorld::Of(Application& app) {
+    return app.GetService<PhysicsWorld>();
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    Application* app = Application::CurrentOrNull();
+    return app ? app->FindService<PhysicsWorld>() : nullptr;
+}
+
+int PhysicsWorld::colliderCount() const {
+    return static_cast<int>(impl_->entries.size());
+}
+
+// ---------------------------------------------------------------- membership
+
+void PhysicsWorld::Add(Collider* c) {
+    Impl& m = *impl_;
+    if (m.Find(c)) return;
+    auto e = std::make_unique<Entry>();
+    e->collider = c;
+    if (dynamic_cast<CharacterController*>(c)) {
+        e->kind = Kind::Character;
+    } else if (dynamic_cast<SphereCollider*>(c)) {
+        e->kind = Kind::Sphere;
+    } else if (dynamic_cast<CapsuleCollider*>(c)) {
+        e->kind = Kind::Capsule;
+    } else {
+        e->kind = Kind::Box;
+    }
+    e->object.setUserPointer(e.get());
+    e->object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    e->moving = IsMover(c->gameObject(), nullptr);
+    e->index = m.entries.size();
+    e->dirty = false;
+    c->backendHandle = e.get();
+    m.MarkDirty(*e);
+    m.entries.push_back(std::move(e));
+    if (m.entries.back()->kind == Kind::Character) RefreshMovers(c->gameObject());
+}
+
+void PhysicsWorld::Remove(Collider* c) {
+    Impl& m = *impl_;
+    Entry* e = m.Find(c);
+    if (!e) return;
+    c->backendHandle = nullptr;
+    // Its trigger contacts end here, without exit messages.
+    std::erase_if(m.pairs, [c](const Pair& p) { return p.a == c || p.b == c; });
+    std::erase(m.dirty, e);
+    if (e->inWorld) m.world.removeCollisionObject(&e->object);
+    size_t i = e->index;
+    if (i + 1 != m.entries.size()) {
+        std::swap(m.entries[i], m.entries.back());
+        m.entries[i]->index = i;
+    }
+    m.entries.pop_back();
+}
+
+void PhysicsWorld::MarkDirty(Collider* c) {
+    if (Entry* e = impl_->Find(c)) impl_->MarkDirty(*e);
+}
+
+void PhysicsWorld::RefreshMovers(GameObject* object, const Component* leaving) {
+    if (!object) return;
+    Impl& m = *impl_;
+    bool stopped = false;
+    for (auto& e : m.entries) {
+        GameObject* g = e->collider->gameObject();
+        if (!g->transform().IsChildOf(&object->transform())) continue;
+        bool moving = IsMover(g, leaving);
+        stopped |= e->moving && !moving;
+        e->moving = moving;
+    }
+    // A contact with no moving side left ends without messages, as two static colliders
+    // never trigger each other.
+    if (stopped) {
+        auto moves = [&m](const Collider* c) {
+            const Entry* e = m.Find(c);
+            return e && e->moving;
+        };
+        std::erase_if(m.pairs, [&](const Pair& p) { return !moves(p.a) && !moves(p.b); });
+    }
+}
+
+void PhysicsWorld::SyncCollider(Collider* c) {
+    if (Entry* e = impl_->Find(c)) impl_->Refresh(*e);
+}
+
+// ---------------------------------------------------------------- queries
+
+void PhysicsWorld::SyncTransforms() {
+    impl_->Sync();
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                           const QueryFilter& filter, RaycastHit* nearest,
+                           std::vector<RaycastHit>* all) {
+    Impl& m = *impl_;
+    m.Sync();
+    m.hits.clear();
+    RayCallback cb(filter, origin, direction, maxDistance, all ? &m.hits : nullptr);
+    m.world.rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), cb);
+    if (all) {
+        SortHits(m.hits);
+        all->clear();
+        for (const RawHit& h : m.hits) all->push_back(ToHit(h));
+        if (nearest && !m.hits.empty()) *nearest = ToHit(m.hits.front());
+        return !m.hits.empty();
+    }
+    if (cb.found && nearest) *nearest = ToHit(cb.nearest);
+    return cb.found;
+}
+
+int PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                             const QueryFilter& filter, RaycastHit* out, int capacity) {
+    Impl& m = *impl_;
+    m.Sync();
+    m.hits.clear();
+    m.overlaps.clear();
+    // Already overlapping at the origin: distance 0, facing back along the cast.
+    SphereOverlapCallback overlap(filter, origin, radius, m.overlaps);
+    Vec3 r(radius, radius, radius);
+    m.broadphase.aabbTest(ToBt(origin - r), ToBt(origin + r), overlap);
+    for (Entry* e : m.overlaps)
+        m.hits.push_back({0.0f, e->cached.ClosestPoint(origin), -direction, e});
+    if (maxDistance > 0) {
+        btSphereShape sphere(radius);
+        SweepCallback cb(filter, &m.overlaps, &m.hits, maxDistance);
+        m.world.convexSweepTest(&sphere, Pose(Quat::Identity(), origin),
+                                Pose(Quat::Identity(), origin + direction * maxDistance), cb);
+    }
+    SortHits(m.hits);
+    int n = std::min(capacity, static_cast<int>(m.hits.size()));
+    for (int i = 0; i < n; ++i) out[i] = ToHit(m.hits[static_cast<size_t>(i)]);
+    return n;
+}
+
+int PhysicsWorld::OverlapSphere(Vec3 center, float radius, const QueryFilter& filter,
+                                Collider** out, int capacity, std::vector<Collider*>* all) {
+    Impl& m = *impl_;
+    m.Sync();
+    m.overlaps.clear();
+    SphereOverlapCallback cb(filter, center, radius, m.overlaps);
+    Vec3 r(radius, radius, radius);
+    m.broadphase.aabbTest(ToBt(center - r), ToBt(center + r), cb);
+    std::sort(m.overlaps.begin(), m.overlaps.end(), [](const Entry* a, const Entry* b) {
+        return a->collider->instanceId() < b->collider->instanceId();
+    });
+    int n = static_cast<int>(m.overlaps.size());
+    if (all) {
+        all->clear();
+        for (Entry* e : m.overlaps) all->push_back(e->collider);
+    }
+    if (out) {
+        n = std::min(n, capacity);
+        for (int i = 0; i < n; ++i) out[i] = m.overlaps[static_cast<size_t>(i)]->collider;
+    }
+    return n;
+}
+
+// ---------------------------------------------------------------- the capsule mover
+
+bool PhysicsWorld::Sweep(const Collider& self, Vec3 fromCenter, Vec3 direction, float distance,
+                         SweepHit& hit) {
+    Impl& m = *impl_;
+    Entry* e = m.Find(&self);
+    if (!e || !e->inWorld || distance <= 0) return false;
+    QueryFilter filter;
+    filter.triggers = QueryTriggers::Ignore;
+    filter.ignoreHierarchy = &self.transform();
+    SweepCallback cb(filter, nullptr, nullptr, distance);
+    m.world.convexSweepTest(static_cast<btConvexShape*>(e->shape.get()),
+                            Pose(e->cached.rotation, fromCenter),
+                            Pose(e->cached.rotation, fromCenter + direction * distance), cb);
+    if (!cb.found) return false;
+    hit.distance = cb.nearest.distance;
+    hit.point = cb.nearest.point;
+    hit.normal = cb.nearest.normal;
+    hit.collider = cb.nearest.entry->collider;
+    return true;
+}
+
+Vec3 PhysicsWorld::Separate(const Collider& self, Vec3 center, float minGap, int iterations) {
+    Impl& m = *impl_;
+    Entry* e = m.Find(&self);
+    if (!e || !e->inWorld) return {};
+    QueryFilter filter;
+    filter.triggers = QueryTriggers::Ignore;
+    filter.ignoreHierarchy = &self.transform();
+    btTransform saved = e->object.getWorldTransform();
+    Vec3 total;
+    for (int i = 0; i < iterations; ++i) {
+        e->object.setWorldTransform(Pose(e->cached.rotation, center + total));
+        ClosestContactCallback cb(filter, &e->object, minGap);
+        m.world.contactTest(&e->object, cb);
+        if (!cb.found || cb.closest > minGap - 1e-4f) break;
+        total += cb.push.Normalized() * (minGap - cb.closest);
+    }
+    e->object.setWorldTransform(saved);
+    return total;
+}
+
+// ---------------------------------------------------------------- the physics step
+
+void PhysicsWorld::Step() {
+    Impl& m = *impl_;
+    for (auto& e : m.entries) {
+        if (!e->dirty && !(ReadParams(*e) == e->params)) m.MarkDirty(*e);
+    }
+    m.Sync();
+    if (m.addsSinceOptimize > 0) {
+        m.broadphase.optimize();
+        m.addsSinceOptimize = 0;
+    }
+
+    // Current trigger contacts: one contact test per moving collider.
+    m.nextPairs.clear();
+    for (auto& e : m.entries) {
+        if (!e->moving || !e->inWorld) continue;
+        m.contacts.clear();
+        TriggerContactCallback cb(e.get(), m.contacts);
+        m.world.contactTest(&e->object, cb);
+        for (Entry* o : m.contacts) m.nextPairs.push_back(MakePair(e->collider, o->collider));
+    }
+    std::sort(m.nextPairs.begin(), m.nextPairs.end());
+    m.nextPairs.erase(std::unique(m.nextPairs.begin(), m.nextPairs.end()), m.nextPairs.end());
+
+    m.events.clear();
+    size_t i = 0, j = 0;
+    while (i < m.pairs.size() || j < m.nextPairs.size()) {
+        if (j == m.nextPairs.size() || (i < m.pairs.size() && m.pairs[i] < m.nextPairs[j])) {
+            m.events.push_back({m.pairs[i].a, m.pairs[i].b, false});
+            ++i;
+        } else if (i == m.pairs.size() || m.nextPairs[j] < m.pairs[i]) {
+            m.events.push_back({m.nextPairs[j].a, m.nextPairs[j].b, true});
+            ++j;
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    std::swap(m.pairs, m.nextPairs);
+    if (m.events.empty()) return;
+
+    // Handlers may end contacts (disable, deactivate, destroy): such a contact sends nothing
+    // more. Work on a copy, as a handler may run queries that reuse the scratch lists.
+    std::vector<TriggerEvent> events = std::move(m.events);
+    m.events.clear();
+    auto send = [this](GameObject* g, Collider* other, bool enter) {
+        std::vector<Ref<Behaviour>> targets;
+        for (auto& c : g->components()) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.emplace_back(b);
+        }
+        for (auto& r : targets) {
+            Behaviour* b = r.get();
+            if (!b || !b->isActiveAndEnabled()) continue;
+            if (enter) {
+                app_.Guard("OnTriggerEnter", b, [b, other] { b->OnTriggerEnter(other); });
+            } else {
+                app_.Guard("OnTriggerExit", b, [b, other] { b->OnTriggerExit(other); });
+            }
+        }
+    };
+    for (auto& ev : events) {
+        Collider* a = ev.a.get();
+        Collider* b = ev.b.get();
+        if (!a || !b) continue;
+        if (ev.enter ? !m.HasPair(MakePair(a, b)) : !(m.Registered(a) && m.Registered(b))) {
+            continue;
+        }
+        // The trigger's object hears first.
+        if (!a->isTrigger && b->isTrigger) std::swap(a, b);
+        send(a->gameObject(), b, ev.enter);
+        send(b->gameObject(), a, ev.enter);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,108 @@
+// The physics world of one application (a service, created with the first collider): the
+// Bullet collision world behind Physics.h. Colliders register themselves here; queries, the
+// capsule mover's sweeps and the trigger pass run here. Game code uses Physics.h instead.
+//
+// Bullet is used for collision detection only: a dynamic AABB tree (btDbvtBroadphase) for
+// culling and GJK/EPA for the narrow phase; nothing is simulated. Colliders are kept in sync
+// lazily: before a query, only colliders whose transform (or an ancestor's) carries a newer
+// change stamp than the last sync are rebuilt; when no transform changed at all, nothing is
+// visited. At each physics step the raw shape fields are compared as well, so shape edits
+// without MarkShapeDirty() are picked up there.
+//
+// Limits: single-threaded; queries are not re-entrant (nothing calls game code during one);
+// a collider with non-finite numbers stays out of the world until they are fixed.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+
+namespace eng {
+
+class Transform;
+
+// What a query may hit.
+struct QueryFilter {
+    LayerMask mask = LayerMask::All();                  // layers of colliders that may be hit
+    QueryTriggers triggers = QueryTriggers::UseGlobal;  // whether trigger colliders count
+    const Transform* ignoreHierarchy = nullptr;         // colliders of this object and below
+};
+
+// One contact of a sweep of the capsule mover.
+struct SweepHit {
+    float distance = 0;            // travel along the sweep until contact, metres
+    Vec3 point;                    // world contact point
+    Vec3 normal;                   // unit normal of the obstacle, facing the swept shape
+    Collider* collider = nullptr;  // the obstacle
+};
+
+class PhysicsWorld : public Service {
+  public:
+    explicit PhysicsWorld(Application& app);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world of `app`, created on first use.
+    static PhysicsWorld& Of(Application& app);
+    // The current application's world, or nullptr when there is none yet.
+    static PhysicsWorld* Current();
+
+    // ---- membership (colliders call these from their lifecycle)
+    // Registers a live collider; it enters the world at the next sync.
+    void Add(Collider* collider);
+    // Unregisters a collider and drops its trigger contacts without messages.
+    void Remove(Collider* collider);
+    // Rebuilds the collider's shape and pose at the next sync.
+    void MarkDirty(Collider* collider);
+    // Re-reads whether the colliders of `object` (and below) belong to a moving body, ignoring
+    // the component `leaving` (one being destroyed).
+    void RefreshMovers(GameObject* object, const Component* leaving = nullptr);
+    // Rebuilds one collider's pose now (the capsule mover after its move).
+    void SyncCollider(Collider* collider);
+
+    // ---- queries (Physics.h validates the arguments; `direction` is unit here)
+    // Brings moved colliders up to date.
+    void SyncTransforms();
+    // Nearest hit along the ray, or every hit (nearest first) when `all` is given.
+    bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, const QueryFilter& filter,
+                 RaycastHit* nearest, std::vector<RaycastHit>* all);
+    // Hits of a swept sphere, nearest first, at most `capacity` written to `out`.
+    int SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                   const QueryFilter& filter, RaycastHit* out, int capacity);
+    // Colliders touching the sphere, in creation order; at most `capacity` written to `out`
+    // (when `out` is null only the count is wanted, and `capacity` 1 makes it a yes/no test).
+    int OverlapSphere(Vec3 center, float radius, const QueryFilter& filter, Collider** out,
+                      int capacity, std::vector<Collider*>* all);
+
+    // ---- the capsule mover
+    // Sweeps `self`'s shape from a world centre along a unit direction against solid colliders
+    // outside its own hierarchy. Returns false when the path of `distance` metres is free.
+    bool Sweep(const Collider& self, Vec3 fromCenter, Vec3 direction, float distance,
+               SweepHit& hit);
+    // The push that puts `self`'s shape at `center` at least `minGap` metres away from the solid
+    // colliders outside its hierarchy (out of any it overlaps), found in up to `iterations`
+    // rounds; zero when nothing is that close.
+    Vec3 Separate(const Collider& self, Vec3 center, float minGap, int iterations);
+
+    // ---- the physics step: sync, then trigger enter/exit messages
+    void Step();
+
+    // Registered colliders (live ones, whether or not yet in Bullet's world).
+    int colliderCount() const;
+
+    struct Impl;
+
+  private:
+    Application& app_;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The character capsule's world shape: upright whatever the object's rotation.
+WorldShape CharacterCapsuleShape(const Transform& transform, Vec3 localCenter, float radius,
+                                 float height);
+
+}  // namespace eng

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "PhysicsFixture.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace physics_test {
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+
+// Writes "<own object> enter/exit <other object>" for every trigger message it gets.
+struct TriggerLog : Behaviour {
+    std::vector<std::string>* out = nullptr;
+    bool throwOnEnter = false;
+    explicit TriggerLog(std::vector<std::string>* o) : out(o) {}
+    void OnTriggerEnter(Collider* other) override {
+        out->push_back(gameObject()->name() + " enter " + other->gameObject()->name());
+        if (throwOnEnter) throw std::runtime_error("handler failed");
+    }
+    void OnTriggerExit(Collider* other) override {
+        out->push_back(gameObject()->name() + " exit " + other->gameObject()->name());
+    }
+};
+
+// Walks the character forward in the fixed step, as a script would.
+struct Walker : Behaviour {
+    CharacterController* cc = nullptr;
+    float speed = 4;
+    void FixedUpdate() override {
+        cc->Move(Vec3::Forward() * (speed * eng::Time::deltaTime()) + Vec3(0, -0.04f, 0));
+    }
+};
+
+struct TriggerTest : PhysicsFixture {
+    std::vector<std::string> log;
+    CharacterController* cc = nullptr;
+    BoxCollider* zone = nullptr;
+
+    // A floor, a trigger zone from z = 2 to z = 4, and a character at the origin walking at it.
+    void BuildWalkThrough() {
+        Floor();
+        zone = Box("Zone", {0, 1, 3}, {4, 2, 2}, LayerMask::NameToLayer("Machine"), true);
+        zone->gameObject()->AddComponent<TriggerLog>(&log);
+        cc = Character("Hider", {0, 0.08f, 0});
+        cc->gameObject()->AddComponent<TriggerLog>(&log);
+        cc->gameObject()->AddComponent<Walker>()->cc = cc;
+    }
+    void Run(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) app.Step(kDt);
+    }
+};
+
+TEST_F(TriggerTest, WalkingThroughGivesOneEnterAndOneExitToBothSides) {
+    BuildWalkThrough();
+    Run(0.9);  // front of the capsule at about 4 * 0.9 + 0.5 = 4.1: inside
+    EXPECT_EQ(log, (std::vector<std::string>{"Zone enter Hider", "Hider enter Zone"}));
+    Run(1.0);  // 7.6 + 0.5 behind: past the zone
+    EXPECT_GT(Feet(cc).z - cc->radius, 4.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"Zone enter Hider", "Hider enter Zone",
+                                             "Zone exit Hider", "Hider exit Zone"}));
+    Run(1.0);
+    EXPECT_EQ(log.size(), 4u);
+}
+
+TEST_F(TriggerTest, DisablingTheTriggerInsideEndsTheContactSilently) {
+    BuildWalkThrough();
+    cc->gameObject()->GetComponent<Walker>()->speed = 0.5f;  // stays inside a while
+    Run(4.5);
+    ASSERT_EQ(log.size(), 2u);
+    zone->SetEnabled(false);
+    Run(3.0);
+    EXPECT_EQ(log.size(), 2u);
+    // Enabled again while the capsule is still inside: a new contact.
+    zone->SetEnabled(true);
+    Run(0.05);
+    EXPECT_EQ(log.size(), 4u);
+    // Deactivating the character ends it silently as well.
+    cc->gameObject()->SetActive(false);
+    Run(1.0);
+    EXPECT_EQ(log.size(), 4u);
+}
+
+TEST_F(TriggerTest, StaticPairsNeverTriggerButRigidbodiesDo) {
+    Box("Zone", {0, 0, 0}, {2, 2, 2}, 0, true)->gameObject()->AddComponent<TriggerLog>(&log);
+    BoxCollider* crate = Box("Crate", {0.5f, 0, 0}, {1, 1, 1});
+    Run(0.1);
+    EXPECT_TRUE(log.empty());
+    // A script-moved body with a Rigidbody counts as moving.
+    crate->gameObject()->AddComponent<Rigidbody>();
+    Run(0.05);
+    EXPECT_EQ(log, (std::vector<std::string>{"Zone enter Crate"}));
+    crate->transform().SetPosition({5, 0, 0});
+    Run(0.05);
+    EXPECT_EQ(log, (std::vector<std::string>{"Zone enter Crate", "Zone exit Crate"}));
+    // Its children move with it; removing the Rigidbody makes them static again.
+    GameObject* part = GameObject::Create("Part", &crate->transform());
+    part->AddComponent<SphereCollider>()->radius = 0.2f;
+    part->transform().SetPosition({0, 0, 0});
+    Run(0.05);
+    EXPECT_EQ(log.back(), "Zone enter Part");
+    app.Destroy(crate->gameObject()->GetComponent<Rigidbody>());
+    Run(0.05);
+    part->transform().SetPosition({0.1f, 0, 0});
+    Run(0.05);
+    EXPECT_EQ(log.back(), "Zone enter Part");
+}
+
+TEST_F(TriggerTest, AThrowingHandlerIsLoggedAndTheOtherSideStillHears) {
+    BuildWalkThrough();
+    zone->gameObject()->GetComponent<TriggerLog>()->throwOnEnter = true;
+    LogCapture capture(LogLevel::Error);
+    Run(0.9);
+    EXPECT_EQ(log, (std::vector<std::string>{"Zone enter Hider", "Hider enter Zone"}));
+    EXPECT_TRUE(capture.Contains("handler failed"));
+}
+
+TEST_F(TriggerTest, DestroyingTheTriggerObjectInsideSendsNoExit) {
+    BuildWalkThrough();
+    Run(0.9);
+    ASSERT_EQ(log.size(), 2u);
+    app.Destroy(zone->gameObject());
+    Run(2.0);
+    EXPECT_EQ(log.size(), 2u);
+}
+
+}  // namespace
+}  // namespace physics_test
