@@ -91,3 +91,24 @@ TEST(ButtonTest, CopiesKeepSettingsButNotListeners) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ButtonTest, AClickFromAnInputHookMayBringUpTheEventSystem) {
+    // The windowed loop clicks buttons from its Input hook; a listener that is the first to use
+    // the event system adds another Input hook while the first one runs.
+    Application app;
+    auto* b = app.CreateObject("start_btn")->AddComponent<Button>();
+    b->onClick.AddListener([&] { EventSystem::Get(app); });
+    int after = 0;
+    // A small closure, kept inside the hook list itself: it must still be there after the click.
+    app.AddHook(Phase::Input, [&app, &after] {
+        ClickButton(app, "start_btn");
+        ++after;
+    });
+    app.Step(0.02);
+    app.Step(0.02);
+    EXPECT_EQ(after, 2);
+}
+
+}  // namespace
