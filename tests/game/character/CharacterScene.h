@@ -1,0 +1,218 @@
+// A small match scene for the character's tests: a floor, the main camera, the game manager,
+// the match controller, the advert bridge and the human's character "PlayerArmature" with its
+// buttons and panels. Helpers add machines, AI hiders, triggers and the AI hunter.
+#pragma once
+
+#include <cmath>
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/adverts/ADManager.h"
+#include "game/ai/hiders/AiPlayer.h"
+#include "game/ai/hunter/EnemyAI.h"
+#include "game/character/AiInteractable.h"
+#include "game/character/CharacterManager.h"
+#include "game/character/Machine.h"
+#include "game/character/RepairMachine.h"
+#include "game/character/ThirdPersonController.h"
+#include "game/data/PlayerData.h"
+#include "game/framework/GameManager.h"
+#include "game/match/GameSys.h"
+#include "game/match/RevivePanel.h"
+
+namespace chartest {
+
+inline int Layer(const char* name) {
+    return eng::LayerMask::NameToLayer(name);
+}
+
+// Counts the trace lines of `event` captured so far.
+inline int TraceCount(const std::string& event) {
+    const std::string& all = eng::Trace::Captured();
+    const std::string needle = "\"event\":\"" + event + "\"";
+    int n = 0;
+    for (size_t at = all.find(needle); at != std::string::npos; at = all.find(needle, at + 1)) ++n;
+    return n;
+}
+inline bool TraceHas(const std::string& text) {
+    return eng::Trace::Captured().find(text) != std::string::npos;
+}
+
+struct CharacterScene {
+    eng::Application app;
+    GameManager* gm = nullptr;
+    GameSys* sys = nullptr;
+    eng::GameObject* camera = nullptr;
+    eng::GameObject* player = nullptr;
+    ThirdPersonController* tpc = nullptr;
+    CharacterManager* cm = nullptr;
+    RepairMachine* rm = nullptr;
+    eng::CharacterController* capsule = nullptr;
+    RevivePanel* revivePanel = nullptr;
+    eng::GameObject* body = nullptr;
+    eng::GameObject* form = nullptr;
+
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    explicit CharacterScene(bool hider = true, eng::Vec3 start = {0.0f, 0.0f, 0.0f}) {
+        eng::Trace::CaptureInMemory(true);
+        eng::Trace::ClearCaptured();
+        app.BeginBuild();
+
+        auto* floor = app.CreateObject("Floor");
+        floor->SetLayer(Layer("Ground"));
+        floor->transform().SetPosition({0.0f, -0.5f, 0.0f});
+        floor->AddComponent<eng::BoxCollider>()->size = {200.0f, 1.0f, 200.0f};
+
+        camera = app.CreateObject("Main Camera");
+        camera->SetTag("MainCamera");
+
+        auto* manager = app.CreateObject("GameManager");
+        manager->AddComponent<PlayerData>();
+        gm = manager->AddComponent<GameManager>();
+        gm->isHidden = hider;
+        app.CreateObject("ADManager")->AddComponent<ADManager>();
+
+        player = app.CreateObject("PlayerArmature");
+        player->SetLayer(Layer("Player"));
+        player->SetTag("Player");
+        player->transform().SetPosition(start);
+        capsule = player->AddComponent<eng::CharacterController>();
+        tpc = player->AddComponent<ThirdPersonController>();
+        cm = player->AddComponent<CharacterManager>();
+        rm = player->AddComponent<RepairMachine>();
+        tpc->GroundLayers = eng::LayerMask::GetMask({"Ground"});
+        auto* pivot = app.CreateObject("CameraRoot", &player->transform());
+        pivot->transform().SetLocalPosition({0.0f, 1.375f, 0.0f});
+        tpc->cameraTarget = pivot;
+        cm->cameraPivot = pivot;
+        body = app.CreateObject("Body", &player->transform());
+        cm->body = body;
+        auto* forms = app.CreateObject("Forms", &player->transform());
+        form = app.CreateObject("Box", &forms->transform());
+        form->SetActive(false);
+        cm->propListParent = forms;
+        auto* canvas = app.CreateObject("PlayerCanvas", &player->transform());
+        cm->canvas = canvas;
+        cm->help_btn = app.CreateObject("help_btn", &canvas->transform());
+        cm->revive_btn = app.CreateObject("revive_btn", &canvas->transform());
+        cm->repair_btn = app.CreateObject("repair_btn", &canvas->transform());
+        cm->heal_btn = app.CreateObject("heal_btn", &canvas->transform());
+        cm->sceneChange_btn = app.CreateObject("sceneChange_btn", &canvas->transform());
+        app.CreateObject("marker", &cm->sceneChange_btn->transform());
+        cm->attack_btn = app.CreateObject("attack_btn", &canvas->transform());
+        auto* revive = app.CreateObject("RevivePanel", &canvas->transform());
+        revivePanel = revive->AddComponent<RevivePanel>();
+        revive->SetActive(false);
+        cm->revivePanel = revivePanel;
+
+        auto* gameSys = app.CreateObject("GameSys");
+        sys = gameSys->AddComponent<GameSys>();
+        sys->player = player;
+
+        app.EndBuild();
+        Step();
+    }
+
+    ~CharacterScene() { eng::Trace::CaptureInMemory(false); }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) app.Step(kFrame);
+    }
+    void Run(double seconds) { Step(static_cast<int>(std::lround(seconds / kFrame))); }
+    eng::InputState& input() { return app.input(); }
+
+    // A machine with its solid body on layer "Machine", tag "Machine".
+    Machine* AddMachine(const std::string& name, eng::Vec3 at) {
+        auto* go = app.CreateObject(name);
+        go->SetLayer(Layer("Machine"));
+        go->SetTag("Machine");
+        go->transform().SetPosition(at);
+        go->AddComponent<eng::BoxCollider>()->size = {0.6f, 1.0f, 0.6f};
+        Machine* m = go->AddComponent<Machine>();
+        Step();  // Start adds the trigger sphere
+        return m;
+    }
+
+    // An AI hider standing at `at`: a solid capsule on layer "Player", tag "Player", paused so
+    // that only what the test does to it happens.
+    AiPlayer* AddAiHider(const std::string& name, eng::Vec3 at) {
+        app.BeginBuild();
+        auto* go = app.CreateObject(name);
+        go->SetLayer(Layer("Player"));
+        go->SetTag("Player");
+        go->transform().SetPosition(at);
+        app.CreateObject(name + "Body", &go->transform());
+        auto* col = go->AddComponent<eng::CapsuleCollider>();  // what the weapon hits
+        col->center = {0.0f, 1.0f, 0.0f};
+        col->radius = 0.4f;
+        auto* reach = go->AddComponent<eng::SphereCollider>();  // what the rescuer meets
+        reach->center = {0.0f, 1.0f, 0.0f};
+        reach->radius = 1.2f;
+        reach->isTrigger = true;
+        go->AddComponent<eng::Rigidbody>();
+        go->AddComponent<AiInteractable>();
+        AiPlayer* ai = go->AddComponent<AiPlayer>();
+        app.EndBuild();
+        ai->isPause = true;
+        Step();
+        return ai;
+    }
+
+    // The AI hunter (kept still), so that the weapon and the knock-down can talk to it.
+    EnemyAI* AddHunterAI(eng::Vec3 at) {
+        app.BeginBuild();
+        auto* go = app.CreateObject("Enemy");
+        go->transform().SetPosition(at);
+        auto* hunterBody = app.CreateObject("EnemyBody", &go->transform());
+        EnemyAI* enemy = go->AddComponent<EnemyAI>();
+        enemy->enemyBody = hunterBody;
+        app.EndBuild();
+        enemy->isPause = true;
+        Step();
+        return enemy;
+    }
+
+    // A trigger box of `size` at `at`, on `layer`.
+    eng::GameObject* AddTrigger(const std::string& name, eng::Vec3 at,
+                                const char* layer = "Default") {
+        auto* go = app.CreateObject(name);
+        go->SetLayer(Layer(layer));
+        go->transform().SetPosition(at);
+        auto* box = go->AddComponent<eng::BoxCollider>();
+        box->size = {1.0f, 2.0f, 1.0f};
+        box->center = {0.0f, 1.0f, 0.0f};
+        box->isTrigger = true;
+        return go;
+    }
+
+    // Puts the character at `at` (the trigger pass of the next physics step sees it there).
+    void Teleport(eng::Vec3 at) {
+        player->transform().SetPosition(at);
+        Step(2);
+    }
+
+    // Gives the player an animation controller with every parameter the controller writes.
+    eng::Animator* AddPlayerAnimator() {
+        auto controller = std::make_shared<eng::AnimatorController>();
+        controller->AddFloat("Speed").AddFloat("MotionSpeed");
+        controller->AddBool("Grounded", true).AddBool("Jump").AddBool("FreeFall");
+        controller->AddBool("Repair").AddBool("Hurt").AddBool("Death").AddBool("Heal");
+        controller->AddTrigger("Camera");
+        controller->AddState("Idle", 1.0f, true).AddState("Attack", 0.8f);
+        auto* animator = player->AddComponent<eng::Animator>();
+        animator->controller = controller;
+        return animator;
+    }
+};
+
+}  // namespace chartest
