@@ -2,9 +2,10 @@
 // windowed app only; this header holds no SDL type). Each source's clip gets a mixer channel
 // of its own; one-shots take free channels from a pool, so overlapping effects do not cut each
 // other off. Mute sets the channel volume to 0 and keeps it playing. Pitch is not supported by
-// the mixer and is ignored. When no output device opens, Open() logs one line and returns
-// false, and the audio service falls back to the silent device.
-// Limits: 32 mixer channels; a one-shot beyond them is dropped.
+// the mixer and is ignored, and so is a start position: a clip always starts from its beginning
+// (only a device change mid-song asks for one). When no output device opens, Open() logs one line
+// and returns false, and the audio service falls back to the silent device. Limits: 32 mixer
+// channels; a one-shot beyond them is dropped.
 #pragma once
 
 #include <memory>
