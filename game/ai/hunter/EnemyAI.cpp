@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Application.h"
@@ -237,9 +236,10 @@ eng::Transform* EnemyAI::GetClosestPlayer() {
     static const int playerLayer = eng::LayerMask::NameToLayer("Player");
     const eng::Vec3 own = transform().position();
     const eng::Vec3 forward = enemyBody ? enemyBody->transform().forward() : transform().forward();
-    const std::vector<eng::Collider*> candidates =
-        eng::Physics::OverlapSphere(BodyPosition(), trackDis, eng::LayerMask::Of(playerLayer));
-    for (eng::Collider* c : candidates) {
+    const int count = eng::Physics::OverlapSphereNonAlloc(
+        BodyPosition(), trackDis, candidates_, kMaxCandidates, eng::LayerMask::Of(playerLayer));
+    for (int i = 0; i < count; ++i) {
+        eng::Collider* c = candidates_[i];
         eng::GameObject* go = c->gameObject();
         eng::Transform* t = &go->transform();
         const eng::Vec3 pos = t->position();

@@ -24,6 +24,7 @@
 
 namespace eng {
 class Animator;
+class Collider;
 class GameObject;
 class NavMeshAgent;
 class Transform;
@@ -105,4 +106,8 @@ class EnemyAI : public eng::Behaviour {
     float DistanceTo(const eng::Transform* t) const;
     float DistanceTo(eng::Vec3 p) const;
     eng::Vec3 BodyPosition() const;
+
+    // The sight query's results: the hunter looks at no more than this many hiders at once.
+    static constexpr int kMaxCandidates = 32;
+    eng::Collider* candidates_[kMaxCandidates] = {};
 };
