@@ -1,16 +1,20 @@
 #include "content/Content.h"
 
+#include "content/framework/GameManagerTemplate.h"
+#include "content/framework/IconSprites.h"
+#include "content/framework/MainScene.h"
+#include "content/framework/SoundClips.h"
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "game/framework/Lancher.h"
 
 namespace content {
 
-void RegisterAll(eng::Application& app) {
-    app.RegisterScene("Main", [](eng::Application& a) {
-        // The menu scene: its camera for now; the menus arrive with the framework.
-        a.CreateObject("Main Camera");
-    });
-    app.SetStartupHook([] { LOG_INFO("start-up hook"); });
+void RegisterAll(eng::Application& app, const Options& /*options*/) {
+    RegisterSoundClips(app);
+    RegisterIconSprites(app);
+    RegisterGameManagerTemplate(app);
+    app.RegisterScene("Main", [](eng::Application& a) { BuildMainScene(a); });
+    app.SetStartupHook([] { Lancher::Lanch(); });
 }
 
 }  // namespace content

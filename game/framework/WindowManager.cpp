@@ -83,6 +83,35 @@ void WindowManager::SetDafaultImageColor(eng::ui::Image* image) {
     if (image) image->color = eng::Color::White();
 }
 
+void WindowManager::SetFade(eng::ui::Text* text, float time, bool isLoop) {
+    Fade(text, time, isLoop);
+}
+
+void WindowManager::SetFade(eng::ui::Image* image, float time, bool isLoop) {
+    Fade(image, time, isLoop);
+}
+
+void WindowManager::Fade(eng::ui::Graphic* target, float time, bool isLoop) {
+    if (!target) return;
+    StopSequence("Pulse");
+    if (!isLoop) {
+        eng::ui::FadeTo(target, 1.0f, time);
+        return;
+    }
+    StartSequence("Pulse", Pulse(target, time));
+}
+
+eng::Sequence WindowManager::Pulse(eng::Ref<eng::ui::Graphic> target, float time) {
+    // Up to full alpha and down to 0.3, `time` each way, until the panel stops it or closes.
+    while (target) {
+        eng::ui::FadeTo(target.get(), 1.0f, time);
+        co_await eng::Wait(time);
+        if (!target) break;
+        eng::ui::FadeTo(target.get(), 0.3f, time);
+        co_await eng::Wait(time);
+    }
+}
+
 void WindowManager::StopCoroutine() {
     StopAllSequences();
 }

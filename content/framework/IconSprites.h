@@ -1,0 +1,29 @@
+// The UI pictures under "PeekIcon/", drawn by code: a portrait ("xzjs_juesetx_N") and an
+// avatar ("yxcz_tx_N") per character, in the character's colour with its face and catalogue
+// number; prop icons ("sd_daoju_N", "xzjs_daoju_N", "yxcz_daoju_N") as coloured tokens with
+// their number; the side pictures of the character choice ("xzjs_juese1_1" hider,
+// "xzjs_juese1_2" hunter); the settings switch on and off ("sz_kai", "sz_guan").
+// Costs: about 40 sprites of 64 to 128 pixels square, drawn once per process.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Application;
+namespace ui {
+struct Sprite;
+}
+}  // namespace eng
+
+namespace content {
+
+// Registers every icon as a sprite asset under its "PeekIcon/..." path.
+void RegisterIconSprites(eng::Application& app);
+// The avatar of each character id 0..6 (the game manager's touxiangList).
+std::vector<std::shared_ptr<eng::ui::Sprite>> CharacterAvatars();
+// The sprite drawn for `path`, nullptr for a path we do not draw.
+std::shared_ptr<eng::ui::Sprite> IconSprite(const std::string& path);
+
+}  // namespace content

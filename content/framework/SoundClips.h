@@ -1,0 +1,22 @@
+// The game's 23 sound clips (SoundName), synthesized by code: short beeps, thumps and noise
+// bursts for the effects, seamless loops for running, decoding and the heartbeat, and two
+// looping tunes for the menu and the match. Deterministic: the same samples on every run.
+// Costs: about 1 MB of samples, made once per process on first use (a few milliseconds).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace eng {
+class Application;
+struct AudioClip;
+}  // namespace eng
+
+namespace content {
+
+// The clips in SoundName's order, each named after its constant.
+const std::vector<std::shared_ptr<eng::AudioClip>>& SoundClips();
+// Registers each clip as the asset "Sound/<name>".
+void RegisterSoundClips(eng::Application& app);
+
+}  // namespace content
