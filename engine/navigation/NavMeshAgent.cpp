@@ -48,6 +48,7 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
     if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z)) {
         return false;
     }
+    if (world_->SlideTarget(*this, target)) return true;
     const Vec3 oldDestination = destination_;
     destination_ = target;
     if (!world_->RequestTarget(*this)) {

@@ -78,6 +78,8 @@ class NavMeshAgent : public ClonableComponent<NavMeshAgent> {
     bool stopped_ = false;
     bool approaching_ = false;  // steering the last straight stretch ourselves (see .cpp)
     Vec3 approachTarget_;
+    bool slideWanted_ = false;  // a nearby destination arrived while the path was being planned
+    Vec3 slideTo_;
     Vec3 navPosition_;
     Vec3 lastWritten_;         // object position written last frame (to notice manual moves)
     bool placeTried_ = false;  // placement failed at lastWritten_; retried when the object moves

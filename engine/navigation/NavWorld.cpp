@@ -22,6 +22,7 @@ constexpr float kArriveEpsilon = 0.05f;  // arrival distance when stoppingDistan
 constexpr int kQueryNodes = 4096;        // A* node pool of path queries
 constexpr int kMaxPathPolys = 512;       // longer paths come back partial
 constexpr int kMaxCorners = 256;
+constexpr float kSlideDistance = 1.0f;  // destinations moved less than this slide the path
 
 bool Finite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -37,8 +38,9 @@ dtCrowdAgentParams MakeParams(const NavMeshAgent& a) {
     dtCrowdAgentParams p{};
     p.radius = std::isfinite(a.radius) ? std::clamp(a.radius, 0.05f, kMaxAgentRadius) : 0.5f;
     p.height = std::isfinite(a.height) && a.height > 0.01f ? a.height : 2.0f;
-    p.maxAcceleration = std::isfinite(a.acceleration) ? std::max(a.acceleration, 0.0f) : 8.0f;
-    float speed = std::isfinite(a.speed) ? std::max(a.speed, 0.0f) : 3.5f;
+    p.maxAcceleration =
+        std::isfinite(a.acceleration) ? std::clamp(a.acceleration, 0.0f, 1000.0f) : 8.0f;
+    float speed = std::isfinite(a.speed) ? std::clamp(a.speed, 0.0f, 1000.0f) : 3.5f;
     p.maxSpeed = a.isStopped() ? 0.0f : speed;
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
@@ -54,12 +56,16 @@ dtCrowdAgentParams MakeParams(const NavMeshAgent& a) {
 // How far out the agent stops following the crowd's path and steers the last straight stretch
 // itself: far enough to brake from full speed at `acceleration` (Detour would otherwise crawl
 // the final two radii, slowing in proportion to the distance left).
-float ApproachZone(const NavMeshAgent& a, float crowdRadius) {
+float ApproachZone(const NavMeshAgent& a, const dtCrowdAgentParams& p) {
+    // The full speed even while stopped, so a pause does not change where braking starts.
+    const float speed = std::isfinite(a.speed) ? std::clamp(a.speed, 0.0f, 1000.0f) : 3.5f;
     float brake = 0.0f;
-    if (a.autoBraking && a.acceleration > 0.0f && std::isfinite(a.speed)) {
-        brake = a.speed * a.speed / (2.0f * a.acceleration);
+    if (a.autoBraking && p.maxAcceleration > 0.0f && std::isfinite(p.maxAcceleration)) {
+        brake = speed * speed / (2.0f * p.maxAcceleration);
     }
-    return std::max(a.stoppingDistance, 0.0f) + std::max(2.0f * crowdRadius, brake) + 0.25f;
+    const float stop =
+        std::isfinite(a.stoppingDistance) ? std::max(a.stoppingDistance, 0.0f) : 0.0f;
+    return stop + std::max(2.0f * p.radius, brake) + 0.25f;
 }
 
 float ArriveDistance(const NavMeshAgent& a) {
@@ -340,6 +346,49 @@ bool NavWorld::RequestTarget(NavMeshAgent& a) {
     a.destination_ = hit.position;
     a.requestSent_ = true;
     a.approaching_ = false;
+    a.slideWanted_ = false;
+    return true;
+}
+
+bool NavWorld::SlideTarget(NavMeshAgent& a, Vec3 target) {
+    if (!a.hasPath_ || a.crowdIndex_ < 0 || !crowd_) return false;
+    if (Distance(target, a.destination_) > kSlideDistance) return false;
+    if (a.requestSent_) {
+        // Planning a path across the level can take the crowd a few frames; asking again every
+        // frame would restart it every frame. Let it finish, then slide its end.
+        a.slideWanted_ = true;
+        a.slideTo_ = target;
+        return true;
+    }
+    dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex_);
+    if (!ag) return false;
+    NavMeshHit hit;
+    if (!Sample(target, settings.snapDistance, hit)) return false;
+    const float pos[3] = {hit.position.x, hit.position.y, hit.position.z};
+    if (a.approaching_) {
+        // On the last straight stretch: keep it while the new end is in plain sight.
+        float t = 0.0f, normal[3];
+        dtPolyRef visited[16];
+        int nvisited = 0;
+        const float from[3] = {ag->npos[0], ag->npos[1], ag->npos[2]};
+        if (dtStatusFailed(query_->raycast(ag->corridor.getFirstPoly(), from, pos, filter_, &t,
+                                           normal, visited, &nvisited, 16)) ||
+            t < 1.0f) {
+            return false;
+        }
+        a.approachTarget_ = hit.position;
+        a.destination_ = hit.position;
+        return true;
+    }
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->corridor.getPathCount() == 0) {
+        return false;
+    }
+    if (!ag->corridor.moveTargetPosition(pos, query_, filter_)) return false;
+    const Vec3 end = FromArray(ag->corridor.getTarget());
+    if (Distance(end, hit.position) > 0.1f) return false;  // the slide got blocked on the way
+    std::copy(ag->corridor.getTarget(), ag->corridor.getTarget() + 3, ag->targetPos);
+    ag->targetRef = ag->corridor.getLastPoly();
+    a.destination_ = end;
     return true;
 }
 
@@ -424,14 +473,20 @@ void NavWorld::SyncParameters(NavMeshAgent& a) {
 // The last straight stretch: head for the end at full speed, braking (with autoBraking) just
 // hard enough to stop at the stopping distance.
 void NavWorld::SteerApproach(NavMeshAgent& a, float dt) {
+    const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
+    if (!ag) return;
     Vec3 to = a.approachTarget_ - a.navPosition_;
     to.y = 0.0f;
-    float d = to.Length();
-    float remaining = std::max(d - std::max(a.stoppingDistance, 0.0f), 0.0f);
-    float cap = a.isStopped() ? 0.0f : std::max(a.speed, 0.0f);
-    float v = cap;
+    const float d = to.Length();
+    const float stop =
+        std::isfinite(a.stoppingDistance) ? std::max(a.stoppingDistance, 0.0f) : 0.0f;
+    const float remaining = std::max(d - stop, 0.0f);
+    // The crowd's parameters are the sanitized ones (maxSpeed is 0 while stopped).
+    const float accel = ag->params.maxAcceleration;
+    float v = ag->params.maxSpeed;
     if (a.autoBraking) {
-        if (a.acceleration > 0.0f) v = std::min(v, std::sqrt(2.0f * a.acceleration * remaining));
+        if (accel > 0.0f && std::isfinite(accel))
+            v = std::min(v, std::sqrt(2.0f * accel * remaining));
         if (dt > 0.0f) v = std::min(v, remaining / dt);
     }
     Vec3 vel = d > 1e-6f ? to / d * v : Vec3{};
@@ -460,7 +515,7 @@ void NavWorld::ReadBack(NavMeshAgent& a, float dt) {
             Transform& t = a.transform();
             float current = t.rotation().Yaw();
             float target = std::atan2(v.x, v.z) * kRad2Deg;
-            float turn = std::max(a.angularSpeed, 0.0f) * dt;
+            float turn = std::isfinite(a.angularSpeed) ? std::max(a.angularSpeed, 0.0f) * dt : 0.0f;
             float yaw = current + std::clamp(mathf::DeltaAngle(current, target), -turn, turn);
             t.SetRotation(Quat::AngleAxis(yaw, Vec3::Up()));
         }
@@ -471,10 +526,19 @@ void NavWorld::ReadBack(NavMeshAgent& a, float dt) {
         if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
             a.hasPath_ = false;
             a.requestSent_ = false;
+            a.slideWanted_ = false;
             return;
         }
         if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;  // still planning
         a.requestSent_ = false;
+        if (a.slideWanted_) {
+            a.slideWanted_ = false;
+            if (!SlideTarget(a, a.slideTo_)) {
+                a.destination_ = a.slideTo_;
+                if (!RequestTarget(a)) a.hasPath_ = false;
+                return;
+            }
+        }
     }
     const float arrive = ArriveDistance(a);
     auto arrived = [&] {
@@ -490,7 +554,7 @@ void NavWorld::ReadBack(NavMeshAgent& a, float dt) {
         const bool passed = was.x * is.x + was.z * is.z < 0.0f;
         if (d <= arrive + 1e-3f || passed) {
             arrived();
-        } else if (d > ApproachZone(a, ag->params.radius) + 1.0f) {
+        } else if (d > ApproachZone(a, ag->params) + 1.0f) {
             // Pushed far off the straight stretch (by other agents): plan again.
             if (!RequestTarget(a)) a.hasPath_ = false;
         }
@@ -506,7 +570,7 @@ void NavWorld::ReadBack(NavMeshAgent& a, float dt) {
         const float d = Dist2D(now, end);
         if (d <= arrive) {
             arrived();
-        } else if (d <= ApproachZone(a, ag->params.radius)) {
+        } else if (d <= ApproachZone(a, ag->params)) {
             a.approaching_ = true;
             a.approachTarget_ = end;
         }

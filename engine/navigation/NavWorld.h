@@ -47,6 +47,9 @@ class NavWorld : public Service {
     bool Place(NavMeshAgent& agent);
     void RemoveFromCrowd(NavMeshAgent& agent);
     bool RequestTarget(NavMeshAgent& agent);  // asks the crowd to plan to agent.destination_
+    // A destination a short way from the current one: slides the end of the planned path
+    // there instead of planning anew (a chase sets one every frame). False: plan anew.
+    bool SlideTarget(NavMeshAgent& agent, Vec3 target);
     float PathLength(const NavMeshAgent& agent) const;
     bool IsPlanning(const NavMeshAgent& agent) const;
     Vec3 AgentVelocity(const NavMeshAgent& agent) const;

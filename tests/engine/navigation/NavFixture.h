@@ -29,3 +29,21 @@ inline std::vector<eng::NavBox> WallLevel(bool withIsland = false) {
 }
 
 }  // namespace navtest
+
+namespace navtest {
+
+// A 40 x 40 m hall crowded with 1 m pillars every 2.5 m: hundreds of polygons, so a path
+// across it takes the planner more than one frame's worth of search.
+inline std::vector<eng::NavBox> PillarHall() {
+    using eng::NavArea;
+    std::vector<eng::NavBox> boxes = {Box({0, -0.1f, 0}, {20, 0.1f, 20}, NavArea::Walkable)};
+    for (int i = -7; i <= 7; ++i) {
+        for (int j = -7; j <= 7; ++j) {
+            if ((i + j) % 3 == 0) continue;  // irregular gaps
+            boxes.push_back(Box({i * 2.5f, 1.0f, j * 2.5f}, {0.5f, 1.0f, 0.5f}, NavArea::Obstacle));
+        }
+    }
+    return boxes;
+}
+
+}  // namespace navtest

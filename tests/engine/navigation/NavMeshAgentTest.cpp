@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -235,6 +236,30 @@ TEST_F(AgentTest, VelocityWarpResetAndManualMoves) {
     EXPECT_LE(Flat(t.position(), {5, 0, 5}), 0.05f);
 }
 
+TEST_F(AgentTest, NonsenseSettingsKeepTheAgentFiniteAndOnTheMesh) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    NavMeshAgent* agent = MakeAgent({-8, 0, -8});
+    agent->speed = nan;
+    agent->acceleration = inf;
+    agent->angularSpeed = nan;
+    agent->stoppingDistance = nan;
+    agent->radius = -3;
+    agent->height = 0;
+    agent->baseOffset = nan;
+    EXPECT_FALSE(agent->SetDestination({nan, 0, 0}));
+    ASSERT_TRUE(agent->SetDestination({-8, 0, 8}));
+    agent->SetVelocity({inf, 0, 0});
+    RunUntil([] { return false; }, 2.0);
+    Vec3 p = agent->gameObject()->transform().position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_TRUE(std::isfinite(agent->velocity().x));
+    EXPECT_TRUE(std::isfinite(agent->remainingDistance()));
+    EXPECT_TRUE(agent->isOnNavMesh());
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::SamplePosition(p, hit, 0.3f)) << "still on the floor";
+}
+
 TEST_F(AgentTest, UnreachableGoalEndsAtTheNearestReachablePoint) {
     NavMeshAgent* agent = MakeAgent({6, 0, 0});
     ASSERT_TRUE(agent->SetDestination({40, 0, 0}));  // the island
@@ -272,6 +297,39 @@ TEST_F(AgentTest, NothingMovesWhileTimeIsPaused) {
     app.SetTimeScale(1);
     RunUntil([] { return false; }, 0.2);
     EXPECT_GT(Flat(agent->gameObject()->transform().position(), p), 0.3f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AgentChaseTest, FollowsATargetThatMovesEveryFrameAcrossABusyHall) {
+    // The hunter's chase: a new destination every frame, a few centimetres from the last.
+    Application app;
+    ASSERT_TRUE(NavMesh::BakeFromBoxes(app, navtest::PillarHall()));
+    GameObject* g = app.CreateObject("Enemy");
+    g->transform().SetPosition({-18.5f, 0, -18.5f});
+    auto* hunter = g->AddComponent<NavMeshAgent>();
+    hunter->speed = 5.0f;
+    Vec3 target{18.5f, 0, 18.5f};
+    double caught = -1;
+    int planningFrames = 0;
+    for (int frame = 1; frame <= 60 * 30; ++frame) {
+        target.x -= 0.01f;  // the hider shuffles along the far wall
+        ASSERT_TRUE(hunter->SetDestination(target));
+        app.Step(1.0 / 60.0);
+        planningFrames += hunter->pathPending() ? 1 : 0;
+        if (Distance(g->transform().position(), target) < 1.5f) {
+            caught = frame / 60.0;
+            break;
+        }
+    }
+    ASSERT_GT(caught, 0) << "stuck at " << g->transform().position().x << ","
+                         << g->transform().position().z;
+    // About 55 m of weaving at 5 m/s.
+    EXPECT_LT(caught, 16.0);
+    // The long first plan finishes: new nearby destinations slide its end, not restart it.
+    EXPECT_LE(planningFrames, 10);
 }
 
 }  // namespace
