@@ -235,8 +235,8 @@ void CharacterManager::ShowCharacterModel() {
     if (keep < 0 || keep >= static_cast<int>(models.size()) || !models[keep]) return;
     eng::GameObject* model = models[keep];
     model->SetActive(true);
-    // Our models have no skeleton of their own to map: the renderer poses a model from the
-    // player's animation controller above it, so showing the model is all it takes.
+    // Our models carry no skeleton of their own to map: the player's animation controller is
+    // the one that drives whichever model is shown.
     currentGo = model;
     skinMeshRender = nullptr;
     if (model->transform().childCount() > 0) {

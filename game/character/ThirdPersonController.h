@@ -41,7 +41,7 @@ class ThirdPersonController : public eng::Behaviour {
     bool Grounded = true;              // result of the last ground test
     float GroundedOffset = -0.14f;     // ground sphere centre = position - this: 0.14 m up
     float GroundedRadius = 0.28f;      // radius of the ground sphere, metres [limit: > 0]
-    eng::LayerMask GroundLayers = eng::LayerMask::All();  // layers that count as ground (scene)
+    eng::LayerMask GroundLayers = eng::LayerMask::GetMask({"Default", "Ground"});  // ground (scene)
     eng::GameObject* cameraTarget = nullptr;  // what the follow camera tracks; carries yaw/pitch
     float TopClamp = 70.0f;                   // highest camera pitch, degrees
     float BottomClamp = -30.0f;               // lowest camera pitch, degrees
