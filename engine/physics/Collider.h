@@ -37,6 +37,13 @@ struct WorldShape {
     void Bounds(Vec3& min, Vec3& max) const;
     // Every number finite and every size positive (anything else stays out of the world).
     bool IsValid() const;
+    // First entry of the ray origin + t * dir (dir unit, 0 <= t <= maxT) into the shape: `t`
+    // and the outward normal there. False when missed, or when the origin is inside.
+    bool Raycast(Vec3 origin, Vec3 dir, float maxT, float& t, Vec3& normal) const;
+    // First contact of a sphere of `radius` moved from `origin` along `dir` (unit) by at most
+    // maxT: the travel `t`. False when missed; a sphere that already touches the shape at the
+    // origin is left to the caller (overlap test).
+    bool SphereCast(Vec3 origin, float radius, Vec3 dir, float maxT, float& t) const;
 };
 
 class Collider : public Component {

@@ -154,61 +154,72 @@ RaycastHit ToHit(const RawHit& h) {
     return r;
 }
 
-// Ray hits; a collider that contains the ray's origin is not reported.
-struct RayCallback : btCollisionWorld::RayResultCallback {
+// Broadphase walk along a ray (or a swept sphere: the tree's boxes are grown by `radius`),
+// with the exact test done on our own shapes: exact, and far cheaper than a GJK cast per box.
+// Reports the nearest hit, or every hit when `all` is given.
+struct RayVisitor : btBroadphaseRayCallback {
     const QueryFilter& filter;
     Vec3 origin, direction;
     float length;
+    float radius;  // 0: a ray
+    const std::vector<Entry*>* skip;
     std::vector<RawHit>* all;
     RawHit nearest{};
     bool found = false;
 
-    RayCallback(const QueryFilter& f, Vec3 o, Vec3 d, float len, std::vector<RawHit>* a)
-        : filter(f), origin(o), direction(d), length(len), all(a) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Accepts(filter, EntryOfProxy(proxy));
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        Entry* e = EntryOf(r.m_collisionObject);
-        if ((e->cached.ClosestPoint(origin) - origin).SqrLength() < 1e-12f) {
-            return m_closestHitFraction;
+    RayVisitor(const QueryFilter& f, Vec3 o, Vec3 d, float len, float r,
+               const std::vector<Entry*>* s, std::vector<RawHit>* a)
+        : filter(f), origin(o), direction(d), length(len), radius(r), skip(s), all(a) {
+        const float dd[3] = {d.x, d.y, d.z};
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dd[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1.0f / dd[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
         }
-        Vec3 n = FromBt(normalInWorld ? r.m_hitNormalLocal
-                                      : r.m_collisionObject->getWorldTransform().getBasis() *
-                                            r.m_hitNormalLocal)
-                     .Normalized();
-        float d = static_cast<float>(r.m_hitFraction) * length;
-        RawHit h{d, origin + direction * d, n, e};
-        m_collisionObject = r.m_collisionObject;
+        m_lambda_max = len;
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        Entry* e = EntryOfProxy(proxy);
+        if (!Accepts(filter, e)) return true;
+        if (skip && std::find(skip->begin(), skip->end(), e) != skip->end()) return true;
+        const float reach = all || !found ? length : nearest.distance;
+        float t = 0;
+        RawHit h{};
+        if (radius > 0) {
+            if (!e->cached.SphereCast(origin, radius, direction, reach, t)) return true;
+            Vec3 c = origin + direction * t;
+            h.point = e->cached.ClosestPoint(c);
+            h.normal = (c - h.point).Normalized();
+        } else {
+            Vec3 n;
+            if (!e->cached.Raycast(origin, direction, reach, t, n)) return true;
+            h.point = origin + direction * t;
+            h.normal = n;
+        }
+        h.distance = t;
+        h.entry = e;
         if (all) {
             all->push_back(h);
-            return m_closestHitFraction;  // keep every hit
+        } else if (!found || t < nearest.distance ||
+                   (t == nearest.distance &&
+                    e->collider->instanceId() < nearest.entry->collider->instanceId())) {
+            nearest = h;
+            found = true;
         }
-        nearest = h;
-        found = true;
-        m_closestHitFraction = r.m_hitFraction;
-        return m_closestHitFraction;
+        return true;
     }
 };
 
-// Convex sweep hits: the nearest one, or all of them when `all` is given.
+// The nearest hit of a Bullet convex sweep (the capsule mover's).
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     const QueryFilter& filter;
-    const std::vector<Entry*>* skip;
-    std::vector<RawHit>* all;
     float length;
     RawHit nearest{};
     bool found = false;
 
-    SweepCallback(const QueryFilter& f, const std::vector<Entry*>* s, std::vector<RawHit>* a,
-                  float len)
-        : filter(f), skip(s), all(a), length(len) {}
+    SweepCallback(const QueryFilter& f, float len) : filter(f), length(len) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        Entry* e = EntryOfProxy(proxy);
-        if (!Accepts(filter, e)) return false;
-        return !skip || std::find(skip->begin(), skip->end(), e) == skip->end();
+        return Accepts(filter, EntryOfProxy(proxy));
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         Entry* e = EntryOf(r.m_hitCollisionObject);
@@ -217,10 +228,6 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
                                             r.m_hitNormalLocal)
                      .Normalized();
         RawHit h{static_cast<float>(r.m_hitFraction) * length, FromBt(r.m_hitPointLocal), n, e};
-        if (all) {
-            all->push_back(h);
-            return m_closestHitFraction;
-        }
         if (!found || h.distance < nearest.distance) nearest = h;
         found = true;
         m_closestHitFraction = r.m_hitFraction;
@@ -529,8 +536,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
     Impl& m = *impl_;
     m.Sync();
     m.hits.clear();
-    RayCallback cb(filter, origin, direction, maxDistance, all ? &m.hits : nullptr);
-    m.world.rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), cb);
+    RayVisitor visit(filter, origin, direction, maxDistance, 0, nullptr, all ? &m.hits : nullptr);
+    m.broadphase.rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), visit);
     if (all) {
         SortHits(m.hits);
         all->clear();
@@ -538,8 +545,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
         if (nearest && !m.hits.empty()) *nearest = ToHit(m.hits.front());
         return !m.hits.empty();
     }
-    if (cb.found && nearest) *nearest = ToHit(cb.nearest);
-    return cb.found;
+    if (visit.found && nearest) *nearest = ToHit(visit.nearest);
+    return visit.found;
 }
 
 int PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
@@ -552,13 +559,13 @@ int PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float ma
     SphereOverlapCallback overlap(filter, origin, radius, m.overlaps);
     Vec3 r(radius, radius, radius);
     m.broadphase.aabbTest(ToBt(origin - r), ToBt(origin + r), overlap);
-    for (Entry* e : m.overlaps)
+    for (Entry* e : m.overlaps) {
         m.hits.push_back({0.0f, e->cached.ClosestPoint(origin), -direction, e});
+    }
     if (maxDistance > 0) {
-        btSphereShape sphere(radius);
-        SweepCallback cb(filter, &m.overlaps, &m.hits, maxDistance);
-        m.world.convexSweepTest(&sphere, Pose(Quat::Identity(), origin),
-                                Pose(Quat::Identity(), origin + direction * maxDistance), cb);
+        RayVisitor visit(filter, origin, direction, maxDistance, radius, &m.overlaps, &m.hits);
+        m.broadphase.rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), visit, ToBt(-r),
+                             ToBt(r));
     }
     SortHits(m.hits);
     int n = std::min(capacity, static_cast<int>(m.hits.size()));
@@ -599,7 +606,7 @@ bool PhysicsWorld::Sweep(const Collider& self, Vec3 fromCenter, Vec3 direction, 
     QueryFilter filter;
     filter.triggers = QueryTriggers::Ignore;
     filter.ignoreHierarchy = &self.transform();
-    SweepCallback cb(filter, nullptr, nullptr, distance);
+    SweepCallback cb(filter, distance);
     m.world.convexSweepTest(static_cast<btConvexShape*>(e->shape.get()),
                             Pose(e->cached.rotation, fromCenter),
                             Pose(e->cached.rotation, fromCenter + direction * distance), cb);
