@@ -1,0 +1,70 @@
+#include "app/Windowed.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/platform/SdlWindowLoop.h"
+
+namespace app {
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    auto number = [](const std::string& s, int& out) {
+        if (s.empty() || s.size() > 5) return false;
+        for (char c : s) {
+            if (c < '0' || c > '9') return false;
+        }
+        out = std::atoi(s.c_str());
+        return out >= 64 && out <= 16384;
+    };
+    int w = 0, h = 0;
+    if (!number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+int RunWindowed(eng::Application& app, const WindowOptions& o) {
+    eng::WindowConfig cfg;
+    cfg.width = o.width;
+    cfg.height = o.height;
+    cfg.fullscreen = o.fullscreen;
+    cfg.hidden = o.hidden;
+    cfg.font = o.font;
+    // A screenshot run must not wait for the display between its few drawn frames.
+    cfg.vsync = o.screenshot.empty();
+    eng::SdlWindowLoop loop(app);
+    std::string error;
+    if (!loop.Open(cfg, &error)) {
+        std::fprintf(stderr, "hideandseek: cannot open a window: %s\n", error.c_str());
+        return 1;
+    }
+    if (o.screenshot.empty()) {
+        loop.Run();
+        return 0;
+    }
+    // Fast-forward at the headless frame time, so the picture shows what a headless run of the
+    // same seed would reach. A game paused at zero time scale never gets there: stop after
+    // five extra minutes of real frames and take the picture anyway.
+    const double frame = 1.0 / 60.0;
+    const double at = std::isfinite(o.at) && o.at > 0 ? o.at : 0.0;
+    const double giveUp = at + 300.0;
+    while (app.time() < at && app.unscaledTime() < giveUp) {
+        if (!loop.Frame(frame, false)) break;
+    }
+    if (app.time() < at) LOG_WARN("screenshot: game time stood still at {:.2f} s", app.time());
+    for (int i = 0; i < 3; ++i) loop.Frame(frame, true);
+    if (!loop.SaveScreenshot(o.screenshot, &error)) {
+        std::fprintf(stderr, "hideandseek: cannot write the screenshot %s: %s\n",
+                     o.screenshot.c_str(), error.c_str());
+        return 1;
+    }
+    std::printf("screenshot %s at %.2f s\n", o.screenshot.c_str(), app.time());
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,699 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PoseRig.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/ShadowBlob.h"
+#include "engine/render/gl/FontAtlas.h"
+#include "engine/render/gl/GlCommon.h"
+#include "engine/render/gl/UiRenderer.h"
+
+namespace eng::gl {
+
+static_assert(sizeof(Vertex) == 40, "the vertex layout below expects 10 packed floats");
+
+namespace {
+
+const char* kLitVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform mat4 uViewProj;
+uniform float uInflate;   // outline: pixels to push the surface out along its normal
+uniform vec2 uViewport;   // pixels
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = normalize(uNormalMat * aNormal);
+    vColor = aColor;
+    vec4 clip = uViewProj * world;
+    if (uInflate > 0.0) {
+        vec4 n = uViewProj * vec4(vNormal, 0.0);
+        vec2 d = n.xy;
+        float len = length(d);
+        d = len > 1e-5 ? d / len : vec2(0.0);
+        clip.xy += d * uInflate * 2.0 / uViewport * clip.w;
+    }
+    gl_Position = clip;
+}
+)";
+
+const char* kLitFs = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform float uEmission;
+uniform float uFlat;       // 1: plain uColor (outlines, depth pre-pass)
+uniform vec3 uSunDir;      // towards the sun
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform int uPointCount;
+uniform vec4 uPointPos[4];    // xyz, range
+uniform vec4 uPointColor[4];  // rgb * intensity
+uniform vec4 uPointDir[4];    // spot axis, cos of half angle (-2 for a point light)
+uniform vec3 uCamPos;
+uniform vec4 uFogColor;
+uniform vec3 uFog;            // start, end, on
+out vec4 fragColor;
+void main() {
+    if (uFlat > 0.5) {
+        fragColor = uColor;
+        return;
+    }
+    vec4 base = vColor * uColor;
+    vec3 n = normalize(vNormal);
+    // Hemispheric ambient: a little brighter from the sky, so shapes read without shadows.
+    vec3 light = uAmbient * (0.75 + 0.25 * n.y);
+    float wrap = max((dot(n, uSunDir) + 0.15) / 1.15, 0.0);
+    light += uSunColor * wrap;
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uPointCount) break;
+        vec3 to = uPointPos[i].xyz - vWorld;
+        float dist = length(to);
+        vec3 l = to / max(dist, 1e-4);
+        float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+        fall *= fall;
+        if (uPointDir[i].w > -1.5) {
+            float c = dot(-l, uPointDir[i].xyz);
+            fall *= smoothstep(uPointDir[i].w, uPointDir[i].w + 0.05, c);
+        }
+        light += uPointColor[i].rgb * max(dot(n, l), 0.0) * fall;
+    }
+    vec3 rgb = mix(base.rgb * light, base.rgb, clamp(uEmission, 0.0, 1.0));
+    if (uFog.z > 0.5) {
+        float f = clamp((length(vWorld - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+        rgb = mix(rgb, uFogColor.rgb, f);
+    }
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+// Camera-facing particles and ground blobs: a soft disc in a quad.
+const char* kSoftVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kSoftFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float r = length(vUv * 2.0 - 1.0);
+    float a = 1.0 - smoothstep(0.2, 1.0, r);
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    uint64_t version = 0;
+    std::weak_ptr<Mesh> source;
+};
+
+struct SoftVertex {
+    float x, y, z, u, v, r, g, b, a;
+};
+
+struct DrawItem {
+    MeshRenderer* renderer;
+    Material* material;  // shared material: drawing never copies
+    glm::mat4 model;
+    float distance;  // to the camera, for sorting the translucent ones
+};
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    GLuint lit = 0, soft = 0;
+    struct {
+        GLint model, normalMat, viewProj, inflate, viewport, color, emission, flat, sunDir,
+            sunColor, ambient, pointCount, pointPos, pointColor, pointDir, camPos, fogColor, fog;
+    } u{};
+    GLint softViewProj = -1;
+    GLuint softVao = 0, softVbo = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    uint64_t frames = 0;
+    RenderStats stats;
+    FontAtlas font;
+    UiRenderer ui;
+    bool fontWarned = false;
+
+    // Per frame
+    std::unordered_map<const Transform*, glm::mat4> poseExtra;
+    std::unordered_map<const Transform*, glm::mat4> worldCache;
+    glm::mat4 viewProj{1.0f};
+    glm::vec3 camPos{0.0f};
+    glm::vec4 planes[6];
+    std::vector<DrawItem> opaque, translucent;
+    std::vector<SoftVertex> softVerts;
+
+    ~Impl() {
+        for (auto& [k, m] : meshes) Release(m);
+        if (softVbo) glDeleteBuffers(1, &softVbo);
+        if (softVao) glDeleteVertexArrays(1, &softVao);
+        if (lit) glDeleteProgram(lit);
+        if (soft) glDeleteProgram(soft);
+    }
+
+    static void Release(GpuMesh& m) {
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        m = GpuMesh{};
+    }
+
+    GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh) {
+        GpuMesh& g = meshes[mesh.get()];
+        auto src = g.source.lock();
+        if (g.vao && src == mesh && g.version == mesh->version()) return &g;
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  reinterpret_cast<void*>(12));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  reinterpret_cast<void*>(24));
+        } else {
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        }
+        const auto& v = mesh->vertices();
+        const auto& i = mesh->indices();
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(),
+                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(i.size() * sizeof(uint32_t)),
+                     i.data(), GL_STATIC_DRAW);
+        g.count = static_cast<GLsizei>(i.size());
+        g.version = mesh->version();
+        g.source = mesh;
+        return &g;
+    }
+
+    // Meshes whose last owner is gone leave the GPU too (checked every few seconds).
+    void CollectMeshes() {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (it->second.source.expired()) {
+                Release(it->second);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // ---- transforms with the characters' poses on top
+    glm::mat4 LocalMatrix(const Transform& t) const {
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), ToGlm(t.localPosition())) *
+                      RotationMatrix(t.localRotation());
+        if (auto it = poseExtra.find(&t); it != poseExtra.end()) m = m * it->second;
+        return glm::scale(m, ToGlm(t.localScale()));
+    }
+    glm::mat4 WorldMatrix(const Transform& t) {
+        if (poseExtra.empty()) return ToMatrix(t.position(), t.rotation(), t.lossyScale());
+        if (auto it = worldCache.find(&t); it != worldCache.end()) return it->second;
+        glm::mat4 m = LocalMatrix(t);
+        if (t.parent()) m = WorldMatrix(*t.parent()) * m;
+        worldCache.emplace(&t, m);
+        return m;
+    }
+
+    void PoseCharacters(Application& app, float dt) {
+        poseExtra.clear();
+        worldCache.clear();
+        for (PoseRig* rig : app.FindObjectsOfType<PoseRig>()) {
+            if (!rig->isActiveAndEnabled()) continue;
+            GameObject* go = rig->gameObject();
+            Animator* anim = go->GetComponent<Animator>();
+            if (!anim) anim = go->GetComponentInParent<Animator>();
+            PoseInput in;
+            std::string state;
+            if (anim) {
+                state = anim->CurrentStateName();
+                in.state = state;
+                in.stateTime = anim->NormalizedTime();
+                if (anim->HasParameter("Speed")) in.speed = anim->GetFloat("Speed");
+                in.down = anim->HasParameter("Death") && anim->GetBool("Death");
+                in.repairing = anim->HasParameter("Repair") && anim->GetBool("Repair");
+                in.hurt = anim->HasParameter("BeAttack") && anim->GetBool("BeAttack");
+                in.airborne = anim->HasParameter("Grounded") && !anim->GetBool("Grounded");
+            }
+            float rate = std::max(std::isfinite(in.speed) ? in.speed : 0.0f, 0.0f) * rig->stride;
+            rig->cycle = std::fmod(rig->cycle + dt * std::max(rate, 0.5f), 1000.0f);
+            in.cycle = rig->cycle;
+            Pose p = EvaluatePose(in, rig->runSpeed);
+            auto set = [&](Transform* t, Quat q) {
+                if (t) poseExtra[t] = RotationMatrix(q);
+            };
+            set(rig->body, p.body);
+            set(rig->head, p.head);
+            set(rig->leftArm, p.leftArm);
+            set(rig->rightArm, p.rightArm);
+            set(rig->leftLeg, p.leftLeg);
+            set(rig->rightLeg, p.rightLeg);
+            Transform* model = rig->model ? rig->model : &go->transform();
+            poseExtra[model] = glm::translate(glm::mat4(1.0f), ToGlm(p.rootOffset)) *
+                               RotationMatrix(p.rootRotation);
+        }
+    }
+
+    // ---- culling
+    void ExtractPlanes() {
+        const glm::mat4& m = viewProj;
+        glm::vec4 r0{m[0][0], m[1][0], m[2][0], m[3][0]};
+        glm::vec4 r1{m[0][1], m[1][1], m[2][1], m[3][1]};
+        glm::vec4 r2{m[0][2], m[1][2], m[2][2], m[3][2]};
+        glm::vec4 r3{m[0][3], m[1][3], m[2][3], m[3][3]};
+        glm::vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) {
+            float len = glm::length(glm::vec3(p[i]));
+            planes[i] = len > 0 ? p[i] / len : p[i];
+        }
+    }
+    bool Visible(glm::vec3 centre, float radius) const {
+        for (const auto& pl : planes) {
+            if (glm::dot(glm::vec3(pl), centre) + pl.w < -radius) return false;
+        }
+        return true;
+    }
+
+    void SetLights(RenderWorld* world) {
+        glm::vec3 sunDir{0.3f, 0.8f, 0.5f}, sunColor{0.0f};
+        if (world) {
+            if (Light* sun = world->sun()) {
+                Vec3 f = sun->transform().forward();
+                sunDir = -ToGlm(f);
+                sunColor = glm::vec3(ToGlm(sun->color)) * std::max(sun->intensity, 0.0f);
+            }
+        }
+        sunDir = glm::length(sunDir) > 0 ? glm::normalize(sunDir) : glm::vec3(0, 1, 0);
+        glUniform3fv(u.sunDir, 1, glm::value_ptr(sunDir));
+        glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor));
+        RenderSettings rs = world ? world->settings : RenderSettings{};
+        glUniform3f(u.ambient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
+        glUniform4f(u.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, 1);
+        glUniform3f(u.fog, rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
+
+        // The four local lights nearest the camera.
+        std::vector<std::pair<float, Light*>> locals;
+        if (world) {
+            for (Light* l : world->lights()) {
+                if (l->type == LightType::Directional || l->intensity <= 0) continue;
+                float d = glm::length(ToGlm(l->transform().position()) - camPos);
+                locals.emplace_back(d, l);
+            }
+        }
+        std::sort(locals.begin(), locals.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        int n = std::min<int>(4, static_cast<int>(locals.size()));
+        glm::vec4 pos[4]{}, col[4]{}, dir[4]{};
+        for (int i = 0; i < n; ++i) {
+            Light* l = locals[static_cast<size_t>(i)].second;
+            pos[i] = glm::vec4(ToGlm(l->transform().position()), std::max(l->range, 0.01f));
+            col[i] = glm::vec4(glm::vec3(ToGlm(l->color)) * l->intensity, 1);
+            if (l->type == LightType::Spot) {
+                float half = std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad;
+                dir[i] = glm::vec4(ToGlm(l->transform().forward()), std::cos(half));
+            } else {
+                dir[i] = glm::vec4(0, 0, 0, -2);
+            }
+        }
+        glUniform1i(u.pointCount, n);
+        glUniform4fv(u.pointPos, 4, glm::value_ptr(pos[0]));
+        glUniform4fv(u.pointColor, 4, glm::value_ptr(col[0]));
+        glUniform4fv(u.pointDir, 4, glm::value_ptr(dir[0]));
+    }
+
+    void DrawMesh(MeshRenderer* r, const glm::mat4& model) {
+        GpuMesh* g = Upload(r->mesh);
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
+        glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
+        glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
+        glBindVertexArray(g->vao);
+        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += g->count / 3;
+    }
+
+    void SetMaterial(const Material* m, float alpha) {
+        Color c = m ? m->color : Color::White();
+        glUniform4f(u.color, c.r, c.g, c.b, alpha);
+        glUniform1f(u.emission, m ? m->GetFloat(Material::kEmission, 0.0f) : 0.0f);
+    }
+
+    void Collect(RenderWorld& world) {
+        opaque.clear();
+        translucent.clear();
+        for (MeshRenderer* r : world.renderers()) {
+            if (!r->mesh || r->mesh->triangleCount() == 0) continue;
+            glm::mat4 model = WorldMatrix(r->transform());
+            Vec3 lo = r->mesh->boundsMin(), hi = r->mesh->boundsMax();
+            glm::vec3 c = glm::vec3(model * glm::vec4(ToGlm((lo + hi) * 0.5f), 1));
+            float sx = glm::length(glm::vec3(model[0])), sy = glm::length(glm::vec3(model[1])),
+                  sz = glm::length(glm::vec3(model[2]));
+            float radius = glm::length(ToGlm((hi - lo) * 0.5f)) * std::max({sx, sy, sz});
+            if (!Visible(c, radius)) {
+                ++stats.meshesCulled;
+                continue;
+            }
+            ++stats.meshesDrawn;
+            auto sm = r->sharedMaterial();
+            DrawItem item{r, sm.get(), model, glm::length(c - camPos)};
+            if (r->forceTranslucent || (sm && sm->IsTranslucent()))
+                translucent.push_back(item);
+            else
+                opaque.push_back(item);
+        }
+        std::sort(translucent.begin(), translucent.end(),
+                  [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    }
+
+    void DrawOutlines(RenderWorld& world, int w, int h) {
+        if (world.outlines().empty()) return;
+        glEnable(GL_STENCIL_TEST);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glDepthMask(GL_FALSE);
+        // The mask pass redraws surfaces already in the depth buffer: equal depth must pass.
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUniform1f(u.flat, 1.0f);
+        glUniform2f(u.viewport, static_cast<float>(w), static_cast<float>(h));
+        int ref = 0;
+        for (Outline* o : world.outlines()) {
+            std::vector<MeshRenderer*> parts;
+            for (MeshRenderer* r : o->gameObject()->GetComponentsInChildren<MeshRenderer>()) {
+                if (r->isActiveAndEnabled() && r->mesh && r->mesh->triangleCount() > 0) {
+                    parts.push_back(r);
+                }
+            }
+            if (parts.empty() || o->width <= 0) continue;
+            if (++ref > 255) {
+                glClear(GL_STENCIL_BUFFER_BIT);
+                ref = 1;
+            }
+            if (o->visibleThroughWalls)
+                glDisable(GL_DEPTH_TEST);
+            else
+                glEnable(GL_DEPTH_TEST);
+            // Mark where the object itself is, so only the rim outside it is coloured.
+            glStencilFunc(GL_ALWAYS, ref, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glUniform1f(u.inflate, 0.0f);
+            for (MeshRenderer* r : parts) DrawMesh(r, WorldMatrix(r->transform()));
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glStencilFunc(GL_NOTEQUAL, ref, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            glUniform4f(u.color, o->color.r, o->color.g, o->color.b, o->color.a);
+            glUniform1f(u.inflate,
+                        std::clamp(o->width, 0.0f, 32.0f) * static_cast<float>(h) / 720.0f);
+            // Both sides: the inflated back faces make the rim on the sides turned away.
+            glDisable(GL_CULL_FACE);
+            for (MeshRenderer* r : parts) DrawMesh(r, WorldMatrix(r->transform()));
+            glEnable(GL_CULL_FACE);
+        }
+        glUniform1f(u.inflate, 0.0f);
+        glUniform1f(u.flat, 0.0f);
+        glDisable(GL_STENCIL_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    void DrawTranslucent() {
+        if (translucent.empty()) return;
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        for (const DrawItem& it : translucent) {
+            float alpha = it.material ? it.material->EffectiveAlpha() : 1.0f;
+            if (alpha <= 0.001f) continue;
+            // Depth first, so the far side of a see-through body does not show through its
+            // near side; then colour where it is the nearest surface.
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glUniform1f(u.flat, 1.0f);
+            DrawMesh(it.renderer, it.model);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glUniform1f(u.flat, 0.0f);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
+            SetMaterial(it.material, alpha);
+            DrawMesh(it.renderer, it.model);
+            glDepthMask(GL_TRUE);
+            glDepthFunc(GL_LESS);
+        }
+        glDisable(GL_BLEND);
+    }
+
+    void PushQuad(glm::vec3 c, glm::vec3 a, glm::vec3 b, Color col) {
+        glm::vec3 p[4] = {c - a - b, c + a - b, c + a + b, c - a + b};
+        const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k : {0, 1, 2, 0, 2, 3}) {
+            softVerts.push_back(
+                {p[k].x, p[k].y, p[k].z, uv[k][0], uv[k][1], col.r, col.g, col.b, col.a});
+        }
+    }
+
+    void FlushSoft() {
+        if (softVerts.empty()) return;
+        glDisable(GL_CULL_FACE);  // quads face whichever way the camera looks
+        glUseProgram(soft);
+        glUniformMatrix4fv(softViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glBindVertexArray(softVao);
+        glBindBuffer(GL_ARRAY_BUFFER, softVbo);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(softVerts.size() * sizeof(SoftVertex)),
+                     softVerts.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(softVerts.size()));
+        ++stats.drawCalls;
+        softVerts.clear();
+        glEnable(GL_CULL_FACE);
+    }
+
+    void DrawBlobs(RenderWorld& world) {
+        for (ShadowBlob* b : world.shadowBlobs()) {
+            glm::vec3 p = ToGlm(b->transform().position());
+            p.y += b->height;
+            float r = std::max(b->radius, 0.0f);
+            PushQuad(p, {r, 0, 0}, {0, 0, -r}, Color{0, 0, 0, std::clamp(b->darkness, 0.0f, 1.0f)});
+        }
+        if (softVerts.empty()) return;
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1, -1);
+        FlushSoft();
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    void DrawParticles(RenderWorld& world, glm::vec3 right, glm::vec3 up) {
+        for (ParticleSystem* ps : world.particleSystems()) {
+            for (const Particle& p : ps->particles()) {
+                float s = ps->SizeAt(p) * 0.5f;
+                if (s <= 0) continue;
+                PushQuad(ToGlm(p.position), right * s, up * s, ps->ColorAt(p));
+                ++stats.particles;
+            }
+        }
+        if (softVerts.empty()) return;
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        FlushSoft();
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+};
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+GlRenderer::~GlRenderer() = default;
+
+const RenderStats& GlRenderer::stats() const {
+    return impl_->stats;
+}
+FontAtlas& GlRenderer::font() {
+    return impl_->font;
+}
+
+bool GlRenderer::Init(const std::string& fontOverride, std::string* error) {
+    Impl& m = *impl_;
+    m.lit = BuildProgram(kLitVs, kLitFs, error);
+    if (!m.lit) return false;
+    m.soft = BuildProgram(kSoftVs, kSoftFs, error);
+    if (!m.soft) return false;
+    auto loc = [&](const char* name) { return glGetUniformLocation(m.lit, name); };
+    m.u = {loc("uModel"),    loc("uNormalMat"),  loc("uViewProj"), loc("uInflate"),
+           loc("uViewport"), loc("uColor"),      loc("uEmission"), loc("uFlat"),
+           loc("uSunDir"),   loc("uSunColor"),   loc("uAmbient"),  loc("uPointCount"),
+           loc("uPointPos"), loc("uPointColor"), loc("uPointDir"), loc("uCamPos"),
+           loc("uFogColor"), loc("uFog")};
+    m.softViewProj = glGetUniformLocation(m.soft, "uViewProj");
+    glGenVertexArrays(1, &m.softVao);
+    glGenBuffers(1, &m.softVbo);
+    glBindVertexArray(m.softVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.softVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SoftVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SoftVertex),
+                          reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SoftVertex),
+                          reinterpret_cast<void*>(20));
+    if (!m.ui.Init(&m.font, error)) return false;
+    std::string fontError;
+    std::string file = FontAtlas::FindFontFile(fontOverride);
+    if (!m.font.Load(file, &fontError)) LOG_WARN("UI texts are not drawn: {}", fontError);
+    return true;
+}
+
+void GlRenderer::Render(Application& app, int width, int height, float dt) {
+    Impl& m = *impl_;
+    m.stats = RenderStats{};
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (++m.frames % 600 == 0) m.CollectMeshes();
+
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    RenderWorld* world = app.FindService<RenderWorld>();
+    Camera* cam = Camera::main();
+    if (!cam && world) {
+        for (Camera* c : world->cameras()) {
+            if (!cam || c->depth > cam->depth) cam = c;
+        }
+    }
+    if (cam && world) {
+        // The viewport rectangle, clamped to the window (the hit shake moves its edges).
+        ViewportRect r = cam->rect;
+        float x0 = std::clamp(r.xMin(), 0.0f, 1.0f), y0 = std::clamp(r.yMin(), 0.0f, 1.0f);
+        float x1 = std::clamp(r.xMax(), 0.0f, 1.0f), y1 = std::clamp(r.yMax(), 0.0f, 1.0f);
+        int vx = static_cast<int>(std::lround(x0 * static_cast<float>(width)));
+        int vy = static_cast<int>(std::lround(y0 * static_cast<float>(height)));
+        int vw = static_cast<int>(std::lround(x1 * static_cast<float>(width))) - vx;
+        int vh = static_cast<int>(std::lround(y1 * static_cast<float>(height))) - vy;
+        if (vw > 0 && vh > 0) {
+            cam->aspect = static_cast<float>(vw) / static_cast<float>(vh);
+            cam->pixelWidth = width;
+            cam->pixelHeight = height;
+            glViewport(vx, vy, vw, vh);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(vx, vy, vw, vh);
+            Color bg = cam->backgroundColor;
+            glClearColor(bg.r, bg.g, bg.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+
+            m.PoseCharacters(app, dt);
+            const Transform& ct = cam->transform();
+            glm::vec3 pos = ToGlm(ct.position());
+            glm::vec3 fwd = ToGlm(ct.forward()), up = ToGlm(ct.up());
+            float fov = std::isfinite(cam->fieldOfView) ? std::clamp(cam->fieldOfView, 1.0f, 179.0f)
+                                                        : 60.0f;
+            float nearP = cam->nearClipPlane > 1e-4f ? cam->nearClipPlane : 0.1f;
+            float farP = cam->farClipPlane > nearP ? cam->farClipPlane : nearP + 100.0f;
+            // Our world is left-handed (Y up, Z forward, X right on screen), as level designers
+            // place things; the mirrored view turns front faces clockwise on screen.
+            glm::mat4 view = glm::lookAtLH(pos, pos + fwd, up);
+            glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(fov), cam->aspect, nearP, farP);
+            m.viewProj = proj * view;
+            m.camPos = pos;
+            m.ExtractPlanes();
+
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LESS);
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(GL_CW);
+            glDisable(GL_BLEND);
+
+            glUseProgram(m.lit);
+            glUniformMatrix4fv(m.u.viewProj, 1, GL_FALSE, glm::value_ptr(m.viewProj));
+            glUniform3fv(m.u.camPos, 1, glm::value_ptr(pos));
+            glUniform1f(m.u.inflate, 0.0f);
+            glUniform1f(m.u.flat, 0.0f);
+            m.SetLights(world);
+            m.Collect(*world);
+            for (const DrawItem& it : m.opaque) {
+                m.SetMaterial(it.material, 1.0f);
+                m.DrawMesh(it.renderer, it.model);
+            }
+            m.DrawBlobs(*world);
+            glUseProgram(m.lit);
+            m.DrawOutlines(*world, vw, vh);
+            m.DrawTranslucent();
+            m.DrawParticles(*world, ToGlm(ct.right()), up);
+            glDisable(GL_CULL_FACE);
+            glDisable(GL_DEPTH_TEST);
+        }
+    }
+    glViewport(0, 0, width, height);
+    m.font.BeginFrame();
+    m.ui.Draw(app, width, height, m.stats);
+    glBindVertexArray(0);
+}
+
+bool GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0) return false;
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> raw(row * static_cast<size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    // GL reads bottom row first; pictures are stored top row first.
+    rgba.resize(raw.size());
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(raw.begin() + static_cast<ptrdiff_t>(row * static_cast<size_t>(height - 1 - y)),
+                    row, rgba.begin() + static_cast<ptrdiff_t>(row * static_cast<size_t>(y)));
+    }
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window is opaque
+    return true;
+}
+
+}  // namespace eng::gl

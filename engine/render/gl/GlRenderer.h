@@ -1,0 +1,62 @@
+// The OpenGL renderer: draws an application's render world from its main camera, then its UI.
+// Needs a current OpenGL 3.3 core (or OpenGL ES 3.0) context on the calling thread; the
+// windowed loop owns the context. Free of GL headers so the loop and tests include it cheaply.
+//
+// One frame: clear; opaque meshes (one directional light, up to four point or spot lights,
+// hemispheric ambient, linear fog); ground shadow blobs; outlines (stencil mask, then the
+// meshes inflated by the outline width in screen space); translucent meshes back to front
+// (a depth pre-pass per object so a see-through character shows no inner faces); billboard
+// particles; the UI canvases on top.
+// Costs: one draw call per visible mesh renderer (two when translucent, two more per outlined
+// one); particles and UI are batched per texture. Meshes and sprites upload once and again
+// only when their version changes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Application;
+}
+
+namespace eng::gl {
+
+class FontAtlas;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int meshesDrawn = 0;   // renderers inside the view
+    int meshesCulled = 0;  // renderers outside the view
+    int particles = 0;
+    int uiQuads = 0;
+};
+
+class GlRenderer {
+  public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Builds shaders and buffers, and opens the UI font (`fontOverride`: path or fontconfig
+    // pattern, "" for our default). False with a reason when the context cannot run them; a
+    // missing font is not fatal (texts are then skipped, logged once).
+    bool Init(const std::string& fontOverride, std::string* error);
+    // Draws one frame into the current framebuffer of `width` x `height` pixels. `dt` advances
+    // the characters' gait (unscaled seconds; 0 holds the poses).
+    void Render(Application& app, int width, int height, float dt);
+    // Reads the current framebuffer as RGBA8, rows from the top.
+    static bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
+
+    const RenderStats& stats() const;
+    FontAtlas& font();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng::gl

@@ -1,0 +1,416 @@
+#include "engine/render/gl/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Application.h"
+#include "engine/render/gl/FontAtlas.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace eng::gl {
+
+namespace {
+
+const char* kUiVs = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform float uAlphaTex;  // 1: the texture holds coverage only (glyphs)
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    fragColor = uAlphaTex > 0.5 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+}
+)";
+
+Color Mul(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+    for (auto& [k, s] : sprites_) glDeleteTextures(1, &s.tex);
+    if (fontTex_) glDeleteTextures(1, &fontTex_);
+    if (white_) glDeleteTextures(1, &white_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (program_) glDeleteProgram(program_);
+}
+
+bool UiRenderer::Init(FontAtlas* font, std::string* error) {
+    font_ = font;
+    program_ = BuildProgram(kUiVs, kUiFs, error);
+    if (!program_) return false;
+    uScreen_ = glGetUniformLocation(program_, "uScreen");
+    uTex_ = glGetUniformLocation(program_, "uTex");
+    uAlphaTex_ = glGetUniformLocation(program_, "uAlphaTex");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vert), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vert), reinterpret_cast<void*>(8));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vert), reinterpret_cast<void*>(16));
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenTextures(1, &fontTex_);
+    glBindTexture(GL_TEXTURE_2D, fontTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+void UiRenderer::UploadFont() {
+    if (!font_) return;
+    if (font_->dirtyMax() <= font_->dirtyMin()) return;
+    glBindTexture(GL_TEXTURE_2D, fontTex_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const int y0 = font_->dirtyMin(), rows = font_->dirtyMax() - y0;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, FontAtlas::kAtlasSize, rows, GL_RED, GL_UNSIGNED_BYTE,
+                    font_->pixels() + static_cast<size_t>(y0) * FontAtlas::kAtlasSize);
+    font_->MarkUploaded();
+}
+
+GLuint UiRenderer::SpriteTexture(const std::shared_ptr<ui::Sprite>& sprite) {
+    if (!sprite || !sprite->valid() || sprite->width == 0 || sprite->height == 0) return white_;
+    SpriteTex& s = sprites_[sprite.get()];
+    auto src = s.source.lock();
+    if (s.tex && src == sprite && s.revision == sprite->revision) return s.tex;
+    if (!s.tex) glGenTextures(1, &s.tex);
+    glBindTexture(GL_TEXTURE_2D, s.tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite->width, sprite->height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, sprite->pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    s.revision = sprite->revision;
+    s.source = sprite;
+    currentTex_ = 0;  // the binding changed under the batch
+    return s.tex;
+}
+
+void UiRenderer::Use(GLuint texture, bool alphaTexture) {
+    if (texture == currentTex_ && alphaTexture == currentAlpha_) return;
+    Flush();
+    currentTex_ = texture;
+    currentAlpha_ = alphaTexture;
+}
+
+void UiRenderer::Flush() {
+    if (verts_.empty()) return;
+    if (currentTex_ == fontTex_) UploadFont();
+    glBindTexture(GL_TEXTURE_2D, currentTex_ ? currentTex_ : white_);
+    glUniform1f(uAlphaTex_, currentAlpha_ ? 1.0f : 0.0f);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vert)),
+                 verts_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size()));
+    if (stats_) {
+        ++stats_->drawCalls;
+        stats_->uiQuads += static_cast<int>(verts_.size() / 6);
+    }
+    verts_.clear();
+}
+
+void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                      float v1, Color c) {
+    if (x1 <= x0 || y1 <= y0) return;
+    Vert a{x0, y0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a};
+    Vert d{x1, y1, u1, v1, c.r, c.g, c.b, c.a}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a};
+    verts_.insert(verts_.end(), {a, b, d, a, d, e});
+}
+
+void UiRenderer::Tri(Vec2 a, Vec2 b, Vec2 c, Vec2 ua, Vec2 ub, Vec2 uc, Color k) {
+    verts_.push_back({a.x, a.y, ua.x, ua.y, k.r, k.g, k.b, k.a});
+    verts_.push_back({b.x, b.y, ub.x, ub.y, k.r, k.g, k.b, k.a});
+    verts_.push_back({c.x, c.y, uc.x, uc.y, k.r, k.g, k.b, k.a});
+}
+
+void UiRenderer::DrawImage(const ui::Image& image, const ui::Rect& r0, Color c) {
+    if (c.a <= 0.001f) return;
+    ui::Rect r = r0;
+    const auto& sprite = image.sprite;
+    GLuint tex = SpriteTexture(sprite);
+    Use(tex, false);
+    const bool hasSprite = tex != white_;
+    using T = ui::Image::Type;
+    if (hasSprite && image.preserveAspect && image.type != T::Sliced && sprite->height > 0) {
+        float sa = static_cast<float>(sprite->width) / static_cast<float>(sprite->height);
+        float ra = r.height > 0 ? r.width / r.height : sa;
+        if (ra > sa) {
+            float w = r.height * sa;
+            r.x += (r.width - w) * 0.5f;
+            r.width = w;
+        } else if (sa > 0) {
+            float h = r.width / sa;
+            r.y += (r.height - h) * 0.5f;
+            r.height = h;
+        }
+    }
+    const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+    if (image.type == T::Sliced && hasSprite && !sprite->border.empty()) {
+        // Nine slices: corners keep their size (scaled with the canvas), edges stretch.
+        const float scale = r0.height > 0 && image.rectTransform()->rect().height > 0
+                                ? r0.height / image.rectTransform()->rect().height
+                                : 1.0f;
+        const auto& b = sprite->border;
+        float l = static_cast<float>(std::max(b.left, 0)) * scale;
+        float rr = static_cast<float>(std::max(b.right, 0)) * scale;
+        float t = static_cast<float>(std::max(b.top, 0)) * scale;
+        float bo = static_cast<float>(std::max(b.bottom, 0)) * scale;
+        float fx = (l + rr) > r.width && l + rr > 0 ? r.width / (l + rr) : 1.0f;
+        float fy = (t + bo) > r.height && t + bo > 0 ? r.height / (t + bo) : 1.0f;
+        l *= fx, rr *= fx, t *= fy, bo *= fy;
+        const float sw = static_cast<float>(sprite->width), sh = static_cast<float>(sprite->height);
+        float xs[4] = {x0, x0 + l, x1 - rr, x1};
+        float ys[4] = {y0, y0 + t, y1 - bo, y1};
+        float us[4] = {0, static_cast<float>(b.left) / sw, 1 - static_cast<float>(b.right) / sw, 1};
+        float vs[4] = {0, static_cast<float>(b.top) / sh, 1 - static_cast<float>(b.bottom) / sh, 1};
+        for (int j = 0; j < 3; ++j) {
+            for (int i = 0; i < 3; ++i) {
+                Quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], c);
+            }
+        }
+        return;
+    }
+    if (image.type != T::Filled) {
+        Quad(x0, y0, x1, y1, 0, 0, 1, 1, c);
+        return;
+    }
+    const float fill = std::clamp(image.fillAmount(), 0.0f, 1.0f);
+    if (fill <= 0) return;
+    using F = ui::Image::FillMethod;
+    if (image.fillMethod == F::Horizontal) {
+        if (image.fillOrigin == 1) {
+            float xs = x1 - (x1 - x0) * fill;
+            Quad(xs, y0, x1, y1, 1 - fill, 0, 1, 1, c);
+        } else {
+            Quad(x0, y0, x0 + (x1 - x0) * fill, y1, 0, 0, fill, 1, c);
+        }
+        return;
+    }
+    if (image.fillMethod == F::Vertical) {
+        // Screen y grows downwards; origin 0 is the bottom edge.
+        if (image.fillOrigin == 1) {
+            Quad(x0, y0, x1, y0 + (y1 - y0) * fill, 0, 0, 1, fill, c);
+        } else {
+            float ys = y1 - (y1 - y0) * fill;
+            Quad(x0, ys, x1, y1, 0, 1 - fill, 1, 1, c);
+        }
+        return;
+    }
+    // Radial: a fan from the centre to the rectangle's edge over fill * 360 degrees, starting
+    // at the origin side and turning clockwise (or not). Angles are maths angles with y up.
+    const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+    const float hw = (x1 - x0) * 0.5f, hh = (y1 - y0) * 0.5f;
+    if (hw <= 0 || hh <= 0) return;
+    static const float kStart[4] = {-90, 0, 90, 180};  // bottom, right, top, left
+    int origin = image.fillOrigin >= 0 && image.fillOrigin < 4 ? image.fillOrigin : 0;
+    const float start = kStart[origin] * kDeg2Rad;
+    const float sweep = fill * 2 * kPi * (image.fillClockwise ? -1.0f : 1.0f);
+    std::vector<float> angles;
+    const int steps = 48;
+    for (int i = 0; i <= steps; ++i)
+        angles.push_back(start + sweep * static_cast<float>(i) / steps);
+    // The corners, so the fan follows the rectangle exactly.
+    const float ca = std::atan2(hh, hw);
+    for (float base : {ca, kPi - ca, kPi + ca, 2 * kPi - ca}) {
+        for (float k = -2; k <= 2; ++k) {
+            float a = base + k * 2 * kPi;
+            float t = sweep != 0 ? (a - start) / sweep : -1;
+            if (t > 0 && t < 1) angles.push_back(a);
+        }
+    }
+    std::sort(angles.begin(), angles.end(),
+              [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
+    auto edge = [&](float a) {
+        float dx = std::cos(a), dy = std::sin(a);
+        float tx = std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f;
+        float ty = std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f;
+        float t = std::min(tx, ty);
+        return Vec2{cx + dx * t, cy - dy * t};
+    };
+    auto uv = [&](Vec2 p) { return Vec2{(p.x - x0) / (x1 - x0), (p.y - y0) / (y1 - y0)}; };
+    const Vec2 centre{cx, cy};
+    for (size_t i = 0; i + 1 < angles.size(); ++i) {
+        Vec2 a = edge(angles[i]), b = edge(angles[i + 1]);
+        Tri(centre, a, b, uv(centre), uv(a), uv(b), c);
+    }
+}
+
+void UiRenderer::DrawText(const ui::Text& text, const ui::Rect& r, float scale, Color tint) {
+    if (!font_ || !font_->loaded() || text.fontSize <= 0 || tint.a <= 0.001f) return;
+    const int px = std::clamp(
+        static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)), 4, 160);
+    struct Ch {
+        uint32_t cp;
+        Color color;
+        const Glyph* g;
+    };
+    std::vector<Ch> chars;
+    for (const ui::TextRun& run : text.Runs()) {
+        Color c = Mul(run.color, Color{tint.r, tint.g, tint.b, 1});
+        c.a *= tint.a;
+        for (uint32_t cp : FontAtlas::DecodeUtf8(run.utf8)) {
+            chars.push_back({cp, c, cp == '\n' ? nullptr : font_->Get(cp, px)});
+        }
+    }
+    // Lines: explicit breaks, then wrapping at the rectangle's width (at a space when the
+    // line has one, else between any two characters, as Chinese text wraps).
+    struct Line {
+        size_t begin, end;
+        float width;
+    };
+    std::vector<Line> lines;
+    const float maxW = std::max(r.width, 1.0f);
+    size_t begin = 0, lastSpace = SIZE_MAX;
+    float w = 0, wAtSpace = 0;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        if (chars[i].cp == '\n') {
+            lines.push_back({begin, i, w});
+            begin = i + 1, w = 0, lastSpace = SIZE_MAX;
+            continue;
+        }
+        float adv = chars[i].g ? chars[i].g->advance : 0.0f;
+        if (w + adv > maxW && i > begin) {
+            if (lastSpace != SIZE_MAX && lastSpace > begin) {
+                lines.push_back({begin, lastSpace, wAtSpace});
+                begin = lastSpace + 1;
+                w = 0;
+                for (size_t k = begin; k < i; ++k) w += chars[k].g ? chars[k].g->advance : 0.0f;
+            } else {
+                lines.push_back({begin, i, w});
+                begin = i, w = 0;
+            }
+            lastSpace = SIZE_MAX;
+        }
+        if (chars[i].cp == ' ') {
+            lastSpace = i;
+            wAtSpace = w;
+        }
+        w += adv;
+    }
+    lines.push_back({begin, chars.size(), w});
+
+    const float lineH = font_->LineHeight(px), asc = font_->Ascender(px);
+    const float blockH = lineH * static_cast<float>(lines.size());
+    const int a = static_cast<int>(text.alignment);
+    const int col = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+    float top = row == 0   ? r.y
+                : row == 1 ? r.y + (r.height - blockH) * 0.5f
+                           : r.y + r.height - blockH;
+    Use(fontTex_, true);
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const Line& ln = lines[li];
+        float x = col == 0   ? r.x
+                  : col == 1 ? r.x + (r.width - ln.width) * 0.5f
+                             : r.x + r.width - ln.width;
+        float baseline = std::round(top + asc + lineH * static_cast<float>(li));
+        x = std::round(x);
+        for (size_t i = ln.begin; i < ln.end; ++i) {
+            const Ch& ch = chars[i];
+            if (!ch.g) continue;
+            const Glyph& g = *ch.g;
+            if (g.width > 0 && g.height > 0) {
+                float gx = x + static_cast<float>(g.bearingX),
+                      gy = baseline - static_cast<float>(g.bearingY);
+                Quad(gx, gy, gx + static_cast<float>(g.width), gy + static_cast<float>(g.height),
+                     g.u0, g.v0, g.u1, g.v1, ch.color);
+            }
+            x += g.advance;
+        }
+    }
+}
+
+void UiRenderer::Draw(Application& app, int width, int height, RenderStats& stats) {
+    stats_ = &stats;
+    std::vector<ui::Graphic*> graphics = ui::GraphicsInDrawOrder(app);
+    if (++frames_ % 600 == 0) {
+        for (auto it = sprites_.begin(); it != sprites_.end();) {
+            if (it->second.source.expired()) {
+                glDeleteTextures(1, &it->second.tex);
+                it = sprites_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (graphics.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(uTex_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    currentTex_ = 0;
+    currentAlpha_ = false;
+    for (ui::Graphic* g : graphics) {
+        ui::RectTransform* rt = g->rectTransform();
+        if (!rt) continue;
+        ui::Rect screen = rt->GetScreenRect();
+        if (!(screen.width > 0 && screen.height > 0) || !std::isfinite(screen.x) ||
+            !std::isfinite(screen.y)) {
+            continue;
+        }
+        Color tint = g->color;
+        // A button tints its own graphic: darker while held, faded when disabled.
+        if (auto* b = g->gameObject()->GetComponent<ui::Button>()) {
+            if (!b->interactable)
+                tint = Mul(tint, Color{0.78f, 0.78f, 0.78f, 0.5f});
+            else if (b->pressed())
+                tint = Mul(tint, Color{0.78f, 0.78f, 0.78f, 1.0f});
+        } else if (auto* pb = g->gameObject()->GetComponentInParent<ui::Button>();
+                   pb && !pb->interactable) {
+            tint.a *= 0.5f;  // the label of a disabled button fades with it
+        }
+        if (auto* img = dynamic_cast<ui::Image*>(g)) {
+            DrawImage(*img, screen, tint);
+        } else if (auto* txt = dynamic_cast<ui::Text*>(g)) {
+            ui::Rect local = rt->rect();
+            float scale = local.height > 0 ? screen.height / local.height : 1.0f;
+            DrawText(*txt, screen, scale, tint);
+        }
+    }
+    Flush();
+    glDisable(GL_BLEND);
+    stats_ = nullptr;
+}
+
+}  // namespace eng::gl

@@ -1,0 +1,26 @@
+// A small scene that exercises every part of the renderer: floor, walls, coloured boxes and
+// capsules, a posed running character, a see-through character, an outlined crate, a smoke
+// particle system, lights, and a UI canvas with an icon, a radial fill, a Chinese rich text
+// and a button. Used by the screenshot tests and the render benchmark.
+#pragma once
+
+namespace eng {
+class Application;
+}
+
+namespace render_test {
+
+// Screen places (1280 x 720 window, pixels from the top-left) the tests look at.
+struct Layout {
+    static constexpr int kRadialX = 1040, kRadialY = 40, kRadialSize = 160;  // cyan, 75 % filled
+    static constexpr int kTextX = 340, kTextY = 600, kTextW = 600, kTextH = 80;
+    static constexpr int kButtonX = 60, kButtonY = 560, kButtonW = 240, kButtonH = 100;
+    static constexpr int kIconX = 60, kIconY = 40, kIconSize = 128;
+};
+
+// Builds the scene in `app` (camera tagged "MainCamera").
+void BuildScene(eng::Application& app);
+// `count` lit cubes on a grid in front of the camera (the benchmark's load).
+void BuildCubes(eng::Application& app, int count);
+
+}  // namespace render_test

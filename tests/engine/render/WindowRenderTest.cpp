@@ -1,0 +1,222 @@
+// Draws the test scene in a real window under a private Xvfb and checks the picture, and
+// drives the window's input mapping with synthetic SDL events.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/Windowed.h"
+#include "engine/core/Application.h"
+#include "engine/platform/SdlWindowLoop.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/engine/render/RenderTestScene.h"
+#include "tests/engine/render/Xvfb.h"
+
+using namespace eng;
+using render_test::Layout;
+
+namespace {
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    const uint8_t* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
+    // Pixels of a box whose colour is within `tol` of (r, g, b).
+    int Count(int x0, int y0, int bw, int bh, int r, int g, int b, int tol = 40) const {
+        int n = 0;
+        for (int y = y0; y < y0 + bh; ++y) {
+            for (int x = x0; x < x0 + bw; ++x) {
+                const uint8_t* p = at(x, y);
+                if (std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol &&
+                    std::abs(p[2] - b) <= tol)
+                    ++n;
+            }
+        }
+        return n;
+    }
+};
+
+bool LoadPng(const std::string& path, Picture& out) {
+    int n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &out.w, &out.h, &n, 4);
+    if (!data) return false;
+    out.px.assign(data, data + static_cast<size_t>(out.w) * out.h * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto& x = testing_support::Xvfb::Shared();
+        if (!x.available()) GTEST_SKIP() << "no Xvfb: " << x.why();
+    }
+};
+
+TEST_F(WindowTest, ScreenshotOfTheTestSceneShowsEveryLayer) {
+    Application app;
+    render_test::BuildScene(app);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "hs_render_scene.png").string();
+    std::filesystem::remove(path);
+    app::WindowOptions o;
+    o.screenshot = path;
+    o.at = 1.5;  // smoke is out, the runner mid-stride
+    ASSERT_EQ(app::RunWindowed(app, o), 0);
+    EXPECT_GE(app.time(), 1.5f);
+    Picture pic;
+    ASSERT_TRUE(LoadPng(path, pic));
+    ASSERT_EQ(pic.w, 1280);
+    ASSERT_EQ(pic.h, 720);
+    // Keep a copy next to the build for a person to look at.
+    std::filesystem::copy_file(path, "render_scene.png",
+                               std::filesystem::copy_options::overwrite_existing);
+
+    // Sky (camera background / fog) at the top middle, floor at the bottom middle: different.
+    const uint8_t* sky = pic.at(640, 10);
+    const uint8_t* floor = pic.at(640, 520);
+    EXPECT_GT(std::abs(sky[2] - floor[2]) + std::abs(sky[0] - floor[0]), 30);
+    // The crate's magenta outline (no other magenta in the scene).
+    EXPECT_GT(pic.Count(0, 0, 1280, 560, 255, 0, 255, 60), 150);
+    // The red box is lit: red dominates somewhere left of centre.
+    EXPECT_GT(pic.Count(200, 150, 500, 400, 200, 40, 40, 60), 200);
+
+    // Radial fill, 75 % clockwise from the bottom: the lower-right quarter stays empty.
+    const int rx = Layout::kRadialX, ry = Layout::kRadialY, rs = Layout::kRadialSize, q = rs / 2;
+    EXPECT_GT(pic.Count(rx + 10, ry + 10, q - 20, q - 20, 0, 255, 255, 30),
+              (q - 20) * (q - 20) * 9 / 10);
+    EXPECT_GT(pic.Count(rx + 10, ry + q + 10, q - 20, q - 20, 0, 255, 255, 30),
+              (q - 20) * (q - 20) * 9 / 10);
+    EXPECT_EQ(pic.Count(rx + q + 10, ry + q + 10, q - 20, q - 20, 0, 255, 255, 30), 0);
+
+    // The Chinese tip: white glyph pixels and the green "+100" run, inside its box only.
+    const int tx = Layout::kTextX, ty = Layout::kTextY;
+    int white = pic.Count(tx, ty, Layout::kTextW, Layout::kTextH, 255, 255, 255, 20);
+    int green = pic.Count(tx, ty, Layout::kTextW, Layout::kTextH, 0, 255, 0, 40);
+    EXPECT_GT(white, 800);
+    EXPECT_GT(green, 100);
+    EXPECT_LT(white, Layout::kTextW * Layout::kTextH / 2);  // strokes, not a filled box
+
+    // Button face with its dark label, and the icon's red disc.
+    EXPECT_GT(pic.Count(Layout::kButtonX, Layout::kButtonY, Layout::kButtonW, Layout::kButtonH, 242,
+                        153, 25, 30),
+              10000);
+    EXPECT_GT(pic.Count(Layout::kButtonX, Layout::kButtonY, Layout::kButtonW, Layout::kButtonH, 25,
+                        25, 25, 40),
+              200);
+    EXPECT_GT(pic.Count(Layout::kIconX, Layout::kIconY, Layout::kIconSize, Layout::kIconSize, 230,
+                        51, 77, 40),
+              2000);
+}
+
+TEST_F(WindowTest, HitShakeSqueezesTheViewportAndTheRestStaysBlack) {
+    Application app;
+    render_test::BuildScene(app);
+    SdlWindowLoop loop(app);
+    WindowConfig cfg;
+    cfg.vsync = false;
+    std::string error;
+    ASSERT_TRUE(loop.Open(cfg, &error)) << error;
+    loop.Frame(1.0 / 60, true);
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    cam->rect.SetXMin(0.05f);
+    cam->rect.SetYMin(0.05f);
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(loop.ReadFrame(px, w, h));
+    auto lum = [&](int x, int y) {
+        const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+        return p[0] + p[1] + p[2];
+    };
+    EXPECT_EQ(lum(20, 300), 0);      // left strip outside the viewport
+    EXPECT_EQ(lum(300, h - 10), 0);  // bottom strip (rows from the top)
+    EXPECT_GT(lum(640, 10), 100);    // sky still drawn at the top
+    EXPECT_NEAR(cam->aspect, (0.95f * w) / (0.95f * h), 0.01f);
+}
+
+void Key(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+TEST_F(WindowTest, KeysMouseAndActionKeysReachTheGame) {
+    Application app;
+    render_test::BuildScene(app);
+    SdlWindowLoop loop(app);
+    WindowConfig cfg;
+    cfg.vsync = false;
+    std::string error;
+    ASSERT_TRUE(loop.Open(cfg, &error)) << error;
+    Screen& screen = Screen::Get(app);
+    int paused = 0, clicked = 0;
+    screen.onPause = [&] { ++paused; };
+    auto* button = app.Find("StartButton")->GetComponent<ui::Button>();
+    button->onClick.AddListener([&] { ++clicked; });
+    screen.BindKey("1", "StartButton");
+    loop.Frame(1.0 / 60, false);
+    EXPECT_EQ(screen.width, loop.drawableWidth());
+
+    Key(SDLK_w, true);
+    Key(SDLK_d, true);
+    loop.Frame(1.0 / 60, false);
+    InputState& in = app.input();
+    EXPECT_NEAR(in.move.x, 0.7071f, 1e-3f);
+    EXPECT_NEAR(in.move.y, 0.7071f, 1e-3f);
+    EXPECT_FALSE(in.analogMovement);
+    Key(SDLK_w, false);
+    Key(SDLK_d, false);
+    Key(SDLK_LSHIFT, true);
+    Key(SDLK_SPACE, true);
+    loop.Frame(1.0 / 60, false);
+    EXPECT_EQ(in.move, Vec2{});
+    EXPECT_TRUE(in.sprint);
+    EXPECT_TRUE(in.jump);
+    Key(SDLK_LSHIFT, false);
+    Key(SDLK_LSHIFT, true);  // second press: sprint off again
+    Key(SDLK_ESCAPE, true);
+    Key(SDLK_1, true);
+    loop.Frame(1.0 / 60, false);
+    EXPECT_FALSE(in.sprint);
+    EXPECT_EQ(paused, 1);
+    EXPECT_EQ(clicked, 1);
+
+    // With the cursor free, a click on the on-screen button reaches it through the UI.
+    ui::Rect r = button->gameObject()->GetComponent<ui::RectTransform>()->GetScreenRect();
+    SDL_Event e{};
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        e = SDL_Event{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<int>((r.x + r.width / 2) / screen.dpiScale);
+        e.button.y = static_cast<int>((r.y + r.height / 2) / screen.dpiScale);
+        SDL_PushEvent(&e);
+    }
+    loop.Frame(1.0 / 60, false);
+    EXPECT_EQ(clicked, 2);
+
+    // Losing focus drops held keys and pauses.
+    Key(SDLK_s, true);
+    loop.Frame(1.0 / 60, false);
+    EXPECT_LT(in.move.y, 0);
+    e = SDL_Event{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    loop.Frame(1.0 / 60, false);
+    EXPECT_EQ(in.move, Vec2{});
+    EXPECT_EQ(paused, 2);
+}
+
+}  // namespace
