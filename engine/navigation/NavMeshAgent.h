@@ -4,9 +4,12 @@
 // in the Navigation phase of every frame (after Update, delayed calls, sequences and tweens).
 //
 // Path state: SetDestination starts a path (pathPending until the crowd has planned it, which
-// happens in the same frame's Navigation phase); hasPath stays true until the agent arrives
-// (within `stoppingDistance`, or 5 cm when that is 0), ResetPath or Warp. Arrival clears the
-// path: hasPath false, remainingDistance 0.
+// happens in the same frame's Navigation phase for most paths, over a few frames for long ones
+// across a crowded level); hasPath stays true until the agent arrives (within
+// `stoppingDistance`, or 5 cm when that is 0), ResetPath or Warp. Arrival clears the path:
+// hasPath false, remainingDistance 0. A destination less than 1 m from the current one slides
+// the end of the planned path there instead of planning again, so a chase may set one every
+// frame.
 //
 // Lifecycle: the agent joins the crowd when its object is active and a mesh exists (agents
 // created before the bake join right after it), leaves it while the object is inactive and
