@@ -27,21 +27,15 @@ WorldShape RandomShape(Random& r) {
     return s;
 }
 
-// First travel at which a sphere of `radius` (0: a point) touches the shape, or -1.
+// First travel at which a sphere of `radius` (0: a point) touches the shape, or -1. Sphere
+// tracing: stepping by the distance to the shape can never step over it.
 float BruteForce(const WorldShape& s, Vec3 o, Vec3 d, float radius, float maxT) {
-    auto touches = [&](float t) {
+    float t = 0;
+    for (int i = 0; i < 200000 && t <= maxT; ++i) {
         Vec3 c = o + d * t;
-        return (s.ClosestPoint(c) - c).Length() <= radius;
-    };
-    const float step = 2e-3f;
-    for (float t = 0; t <= maxT; t += step) {
-        if (!touches(t)) continue;
-        float lo = std::max(0.0f, t - step), hi = t;
-        for (int i = 0; i < 30; ++i) {
-            float mid = (lo + hi) / 2;
-            (touches(mid) ? hi : lo) = mid;
-        }
-        return hi;
+        float gap = (s.ClosestPoint(c) - c).Length() - radius;
+        if (gap <= 1e-5f) return t;
+        t += gap;
     }
     return -1;
 }
@@ -49,7 +43,7 @@ float BruteForce(const WorldShape& s, Vec3 o, Vec3 d, float radius, float maxT) 
 TEST(WorldShapeTest, RayAndSweptSphereMatchBruteForce) {
     Random r(2024);
     int hits = 0, misses = 0;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         WorldShape s = RandomShape(r);
         Vec3 o{r.Range(-5.0f, 5.0f), r.Range(-5.0f, 5.0f), r.Range(-5.0f, 5.0f)};
         // Aim near the shape most of the time so that edges and corners get hit.
@@ -69,7 +63,7 @@ TEST(WorldShapeTest, RayAndSweptSphereMatchBruteForce) {
             continue;
         }
         ++hits;
-        ASSERT_NEAR(t, expected, 3e-3f) << "case " << i << " radius " << radius;
+        ASSERT_NEAR(t, expected, 1e-3f) << "case " << i << " radius " << radius;
         if (radius == 0) {
             // The normal faces the ray and is the surface's: the point just outside along it
             // is outside, just inside is inside.
