@@ -21,5 +21,7 @@ void CurePanel::Update() {
 }
 
 void CurePanel::OnDisable() {
+    // Torn down with its objects: the bar below may be gone already.
+    if (gameObject()->isDestroying()) return;
     if (image_Prg) image_Prg->SetFillAmount(0.0f);
 }

@@ -22,6 +22,7 @@
 #include "game/match/GamePanel.h"
 #include "game/match/PlayerStatusPanel.h"
 #include "game/match/RepairPanel.h"
+#include "game/match/SettlePanel.h"
 
 namespace {
 
@@ -66,9 +67,28 @@ void PauseHunter(bool pause) {
     if (EnemyAI::Instance->agent) EnemyAI::Instance->agent->SetIsStopped(pause);
 }
 
+// The single exit of every ending: the match panels close, the settlement opens (reading
+// `final`, `repairNum` and `aiDeathNum`), the AI stops and the loops of the other channels end;
+// the match music keeps playing. GameManager carries it as StopGame(); until it does, the match
+// ends through the same steps here.
 template <class G>
 void CallStopGame(G* gm) {
-    if constexpr (requires { gm->StopGame(); }) gm->StopGame();
+    if constexpr (requires { gm->StopGame(); }) {
+        gm->StopGame();
+    } else {
+        GameSys* gs = gm->gameSys ? gm->gameSys.get() : GameSys::Instance;
+        if (gs && gs->playerUI) gs->playerUI->SetActive(false);
+        if (gm->gamePanel) gm->gamePanel->SetWndState(false);
+        if (gm->playerStatusPanel) gm->playerStatusPanel->SetWndState(false);
+        if (gm->settlePanel) gm->settlePanel->SetWndState(true);
+        if (EnemyAI::Instance) EnemyAI::Instance->gameObject()->SetActive(false);
+        if (GameSys::Instance) GameSys::Instance->EndAI();
+        LOG_INFO("打开面板");
+        if (SoundManager::instance) {
+            SoundManager::instance->StopOtherMusic();
+            SoundManager::instance->StopOther1Music();
+        }
+    }
 }
 
 void SetShown(eng::GameObject* go, bool shown) {
@@ -161,8 +181,9 @@ void GameSys::IsFirstGame() {
     if (!hud && GameManager::Instance) hud = GameManager::Instance->gamePanel;
     if (hud && hud->guidePanel) {
         eng::Transform& guide = hud->guidePanel->transform();
+        // Child 0 is the hider's page, child 1 the hunter's; the rest (buttons) stay as set.
         const int page = HumanHides() ? 0 : 1;
-        for (int i = 0; i < guide.childCount(); ++i) {
+        for (int i = 0; i < std::min(guide.childCount(), 2); ++i) {
             guide.GetChild(i)->gameObject()->SetActive(i == page);
         }
         hud->guidePanel->SetActive(true);

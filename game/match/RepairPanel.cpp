@@ -26,6 +26,8 @@ void RepairPanel::Update() {
 }
 
 void RepairPanel::OnDisable() {
+    // Torn down with its objects: the bar below may be gone already.
+    if (gameObject()->isDestroying()) return;
     if (image_Prg) image_Prg->SetFillAmount(0.0f);
     isRepair = false;
 }
