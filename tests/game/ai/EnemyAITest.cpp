@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AiTestScene.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -106,19 +107,34 @@ TEST(EnemyAI, AttackStartsBelowAttackDisAndGoesOnBelowTwo) {
     }
 }
 
-TEST(EnemyAI, BlowEventHoldsTheNextAttackForAtkCD) {
+TEST(EnemyAI, EachSwingsBlowHoldsTheNextForAtkCD) {
     Scene s;
     EnemyAI* hunter = s.AddHunter({0, 0, 0});
+    auto controller = aitest::CharacterController();
+    controller->AddEvent("Attack", 0.5f, "AttackEvent");  // the blow, half-way into a 1 s swing
+    hunter->animator->controller = controller;
     eng::Transform* target = s.AddPoint("Target", {0, 0, 1.0f});
     s.Run(1);
     hunter->lockedPlayer = target;
     hunter->SetEnemyState(EnemyAIState::Attack);
-    EXPECT_EQ(hunter->gameObject()->SendMessage("AttackEvent"), 1);
-    EXPECT_FALSE(hunter->canAtk);
-    s.Run(74);  // 1.48 s
+    int frame = 0;
+    while (hunter->canAtk && frame < 40) {  // the first blow, half a second into the swing
+        s.app.Step(0.02);
+        ++frame;
+    }
+    EXPECT_NEAR(frame, 25, 1);
+    s.Run(74);  // 1.48 s later
     EXPECT_FALSE(hunter->canAtk);
     s.Run(1);  // 1.5 s
     EXPECT_TRUE(hunter->canAtk);
+
+    // Standing at a target that does not move, the hunter swings again once the cool-down
+    // is over: blows at 0.5 s, 2.5 s, 4.5 s, 6.5 s and 8.5 s of ten seconds.
+    eng::LogCapture log(eng::LogLevel::Info);
+    s.Run(400);
+    int blows = 0;
+    for (const auto& line : log.Lines()) blows += line.text == "AttackEvent";
+    EXPECT_EQ(blows, 4);
     EXPECT_EQ(hunter->currentState, EnemyAIState::Attack);
 }
 
@@ -363,6 +379,47 @@ TEST(EnemyAI, RepairChaseEndsAtTheRepairSpotOrInRange) {
     s.Run(1);
     EXPECT_FALSE(hunter->hasPlayerInRepair);
     EXPECT_EQ(hunter->currentState, EnemyAIState::Patrol);
+}
+
+TEST(EnemyAI, AHiderDecodingDrawsTheHunterWhichRunsThereAndSwingsAgainAndAgain) {
+    Scene s(21);
+    s.AddFloor();
+    s.AddGameManager(true);
+    s.sys->pathList = {s.AddPoint("P0", {-10, 0, 20}), s.AddPoint("P1", {-10, 0, -20})};
+    s.AddMachine("M0", {10, 0, 0}, {9, 0, 0});
+    AiPlayer* hider = s.AddHider("Ai0", {8.5f, 0, 0}, true, AIPlayerType::Advanced);
+    EnemyAI* hunter = s.AddHunter({-10, 0, 0});
+    auto controller = aitest::CharacterController();
+    controller->AddEvent("Attack", 0.5f, "AttackEvent");
+    hunter->animator->controller = controller;
+    s.Run(2);
+    s.sys->min = 5;
+    // The hiders start once the hunter walks its round, as in a match (the count-down runs
+    // 3 s, the first look-around 2 s).
+    hunter->InitEnemy();
+    s.Run(100);
+    ASSERT_EQ(hunter->currentState, EnemyAIState::Patrol);
+    hider->StartAI();
+    for (int frame = 0; frame < 300 && hider->currentState != AiPlayerState::Repair; ++frame) {
+        s.app.Step(0.02);
+    }
+    ASSERT_EQ(hider->currentState, AiPlayerState::Repair);
+    s.Run(1);
+    EXPECT_EQ(hunter->currentState, EnemyAIState::ChaseRepair);
+    EXPECT_EQ(hunter->lockedPlayer, &hider->transform());
+
+    eng::LogCapture log(eng::LogLevel::Info);
+    for (int frame = 0; frame < 400 && hunter->currentState != EnemyAIState::Attack; ++frame) {
+        s.app.Step(0.02);
+    }
+    ASSERT_EQ(hunter->currentState, EnemyAIState::Attack);  // arrived within 8 s
+    EXPECT_FALSE(hunter->hasPlayerInRepair);
+    s.Run(300);  // 6 s at the repairer, who keeps decoding
+    int blows = 0;
+    for (const auto& line : log.Lines()) blows += line.text == "AttackEvent";
+    EXPECT_GE(blows, 3);  // one swing per atkCD or so, not a single frozen one
+    EXPECT_LT(eng::Distance(hunter->transform().position(), hider->transform().position()),
+              hunter->attackDis + EnemyAI::kAttackKeepMargin);
 }
 
 TEST(EnemyAI, FlashStunsForFourSeconds) {
