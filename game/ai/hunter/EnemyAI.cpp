@@ -250,7 +250,8 @@ eng::Transform* EnemyAI::GetClosestPlayer() {
         // Which collider the line meets is not looked at: meeting one is enough to judge.
         if (!eng::Physics::Linecast(own, pos + eng::Vec3::Up())) continue;
 
-        if (CharacterManager* human = go->GetComponent<CharacterManager>();
+        // A collider on a child of the character (its body, say) counts as the character.
+        if (CharacterManager* human = go->GetComponentInParent<CharacterManager>();
             human && !human->death) {
             if (!human->isProp && !human->isInvisible) {
                 lockedPlayer = t;
@@ -267,7 +268,7 @@ eng::Transform* EnemyAI::GetClosestPlayer() {
                 return t;
             }
         }
-        AiPlayer* ai = go->GetComponent<AiPlayer>();
+        AiPlayer* ai = go->GetComponentInParent<AiPlayer>();
         if (!ai || ai->isDying) return nullptr;
         lockedPlayer = t;
         return t;
