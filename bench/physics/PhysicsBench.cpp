@@ -4,7 +4,9 @@
 //   - the hunter's and hiders' sight work in a school-like level of 60 x 40 m with rooms of
 //     boxes: 10 sphere overlaps and 20 line tests between characters;
 //   - one capsule move of the walking player, and a ray right after a character moved (what
-//     the lazy collider sync costs).
+//     the lazy collider sync costs);
+//   - one physics step of the school with its 5 characters walking among 17 trigger volumes
+//     (the frame around it holds nothing else).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -190,6 +192,35 @@ void BM_RayAfterACharacterMoved(benchmark::State& state) {
     PerOp(state, 1);
 }
 BENCHMARK(BM_RayAfterACharacterMoved);
+
+void BM_PhysicsStepWithTriggers(benchmark::State& state) {
+    Application app;
+    Random r(11);
+    School s = BuildSchool(app, r);
+    // Five machine spheres and twelve prop boxes along the corridor, all triggers.
+    for (int i = 0; i < 5; ++i) {
+        GameObject* g = app.CreateObject("Machine");
+        g->transform().SetPosition({6.0f + i * 12, 1, 20});
+        auto* c = g->AddComponent<SphereCollider>();
+        c->radius = 1;
+        c->isTrigger = true;
+    }
+    for (int i = 0; i < 12; ++i) {
+        AddBox({4.0f + i * 4.5f, 0.5f, 18.5f}, {1, 1, 1})->isTrigger = true;
+    }
+    app.Step(0.02);
+    float t = 0;
+    for (auto _ : state) {
+        t += 0.02f;
+        for (size_t i = 0; i < s.characters.size(); ++i) {
+            s.characters[i]->SetPosition(
+                {30 + std::sin(t + i) * 25, 0.08f, 19 + std::cos(t) * 1.5f});
+        }
+        app.Step(0.02);  // one fixed step: sync, 5 contact tests, enter/exit bookkeeping
+    }
+    PerOp(state, 1);
+}
+BENCHMARK(BM_PhysicsStepWithTriggers);
 
 }  // namespace
 

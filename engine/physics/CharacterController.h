@@ -10,7 +10,8 @@
 //   down - back down by what the up pass lifted plus the downward part of the motion.
 // A step that lands on ground steeper than `slopeLimit` is taken back and the move is redone
 // without it, so steep ramps and ledges higher than `stepOffset` block like walls.
-// Cost: 3 to 6 sweeps and one contact test per Move, a few tens of microseconds at most.
+// Cost: 3 to 6 sweeps and one contact test per Move, about 5 microseconds for a walking step
+// (bench/physics).
 //
 // Unlike other colliders the capsule stays upright whatever its object's rotation; `center` is
 // an offset in the object's local space. The capsule is scaled by the lossy scale (radius by
