@@ -9,7 +9,11 @@
 //   side - the horizontal part, sliding along walls (up to 4 sweeps);
 //   down - back down by what the up pass lifted plus the downward part of the motion.
 // A step that lands on ground steeper than `slopeLimit` is taken back and the move is redone
-// without it, so steep ramps and ledges higher than `stepOffset` block like walls.
+// without it, so steep ramps and ledges higher than `stepOffset` block like walls. Before the
+// passes the capsule is pushed out of anything it was put into and kept at least half a skin
+// away from surfaces (sweeps that start touching are not reliable).
+// Limits: upright capsules only; no dynamics (gravity and jumps are the caller's motion);
+// boxes longer than about 200 m may let the capsule slip through (see BoxCollider::size).
 // Cost: 3 to 6 sweeps and one contact test per Move, about 5 microseconds for a walking step
 // (bench/physics).
 //

@@ -201,6 +201,20 @@ TEST_F(QueryTest, InactiveOrDisabledCollidersLeaveQueries) {
     EXPECT_FALSE(Physics::CheckSphere({0, 0, 5}, 1));
 }
 
+TEST_F(QueryTest, ACopiedObjectCollidesOnItsOwn) {
+    BoxCollider* original = Box("Crate", {0, 0, 5}, {1, 1, 1});
+    GameObject* copy = app.Instantiate(original->gameObject());
+    ASSERT_NE(copy, nullptr);
+    copy->transform().SetPosition({3, 0, 5});
+    EXPECT_EQ(Physics::OverlapSphere({1.5f, 0, 5}, 1.6f).size(), 2u);
+    app.Destroy(original->gameObject());
+    app.Step(1.0 / 60);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 0, 0}, Vec3::Forward(), hit));
+    EXPECT_EQ(hit.gameObject(), copy);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vec3::Forward(), hit));
+}
+
 TEST_F(QueryTest, QueriesSeeScriptedMovesAtOnce) {
     GameObject* room = app.CreateObject("Room");
     BoxCollider* door = Box("Door", {0, 0, 5}, {2, 2, 0.2f});
