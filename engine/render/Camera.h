@@ -5,6 +5,8 @@
 // which the windowed loop writes to `aspect` every frame (16:9 headless).
 #pragma once
 
+#include <cmath>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -17,15 +19,20 @@ struct ViewportRect {
     float yMin() const { return y; }
     float xMax() const { return x + width; }
     float yMax() const { return y + height; }
-    // Move the left / bottom edge, keeping the opposite edge in place.
+    // Move the left / bottom edge, keeping the opposite edge in place. The kept edge is
+    // snapped to a millionth of the screen, so the rounding of many small moves (a shake)
+    // never builds up: the rectangle ends exactly where it began.
     void SetXMin(float v) {
-        width += x - v;
+        double far = SnapEdge(static_cast<double>(x) + static_cast<double>(width));
         x = v;
+        width = static_cast<float>(far - static_cast<double>(v));
     }
     void SetYMin(float v) {
-        height += y - v;
+        double far = SnapEdge(static_cast<double>(y) + static_cast<double>(height));
         y = v;
+        height = static_cast<float>(far - static_cast<double>(v));
     }
+    static double SnapEdge(double e) { return std::round(e * 1048576.0) / 1048576.0; }
     bool operator==(const ViewportRect&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Application.h"
+#include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -136,6 +137,15 @@ TEST_F(RenderFixture, ViewportEdgesMoveKeepingTheOppositeEdge) {
     EXPECT_FLOAT_EQ(r.xMax(), 1.0f);
     EXPECT_FLOAT_EQ(r.yMax(), 1.0f);
     EXPECT_FLOAT_EQ(r.width, 0.99f);
+    r.SetXMin(0);
+    r.SetYMin(0);
+    EXPECT_EQ(r, ViewportRect{});
+    // A long shake of small random moves still lands back on the full screen exactly.
+    Random rnd(3);
+    for (int i = 0; i < 1000; ++i) {
+        r.SetXMin(0.005f * (3 * rnd.Value() - 1));
+        r.SetYMin(0.005f * (3 * rnd.Value() - 1));
+    }
     r.SetXMin(0);
     r.SetYMin(0);
     EXPECT_EQ(r, ViewportRect{});
