@@ -9,6 +9,8 @@ void CameraManager::Awake() {
 }
 
 void CameraManager::Start() {
+    right_ = changeRect.xMax();
+    top_ = changeRect.yMax();
     fps = shakeFps;
     shakeTime = setShakeTime;
     frameTime = 0.03f;
@@ -27,10 +29,9 @@ void CameraManager::Update() {
     const float dt = eng::Time::deltaTime();
     shakeTime -= dt;
     if (shakeTime <= 0) {
-        // Over: back to the full screen, settings restored for the next hit.
-        changeRect.SetXMin(0.0f);
-        changeRect.SetYMin(0.0f);
-        WriteRect();
+        // Over: the left and bottom edges back at 0, the full screen again, and the settings
+        // restored for the next hit.
+        MoveEdges(0.0f, 0.0f);
         isshakeCamera = false;
         fps = shakeFps;
         shakeTime = setShakeTime;
@@ -42,12 +43,18 @@ void CameraManager::Update() {
     if (fps > 0 && 1.0f / fps < frameTime) {
         frameTime = 0;
         eng::Random& random = gameObject()->app().random();
-        changeRect.SetXMin(shakeDelta * (shakeLevel * random.Value() - 1.0f));
-        changeRect.SetYMin(shakeDelta * (shakeLevel * random.Value() - 1.0f));
-        WriteRect();
+        const float left = shakeDelta * (shakeLevel * random.Value() - 1.0f);
+        const float bottom = shakeDelta * (shakeLevel * random.Value() - 1.0f);
+        MoveEdges(left, bottom);
     }
 }
 
-void CameraManager::WriteRect() {
+void CameraManager::MoveEdges(float left, float bottom) {
+    // The right and top edges stay where they are: the picture is squeezed, not slid. They are
+    // kept as edges rather than sizes so that the full screen comes back exactly.
+    changeRect.x = left;
+    changeRect.y = bottom;
+    changeRect.width = right_ - left;
+    changeRect.height = top_ - bottom;
     if (selfCamera) selfCamera->rect = changeRect;
 }

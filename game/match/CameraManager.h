@@ -34,5 +34,7 @@ class CameraManager : public eng::Behaviour {
     void shake();
 
   private:
-    void WriteRect();
+    void MoveEdges(float left, float bottom);
+    float right_ = 1.0f;  // the edges a shake never moves
+    float top_ = 1.0f;
 };
