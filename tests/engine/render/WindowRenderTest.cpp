@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 
@@ -15,6 +16,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/render/RenderTestScene.h"
@@ -141,6 +143,54 @@ TEST_F(WindowTest, HitShakeSqueezesTheViewportAndTheRestStaysBlack) {
     EXPECT_EQ(lum(300, h - 10), 0);  // bottom strip (rows from the top)
     EXPECT_GT(lum(640, 10), 100);    // sky still drawn at the top
     EXPECT_NEAR(cam->aspect, (0.95f * w) / (0.95f * h), 0.01f);
+}
+
+TEST_F(WindowTest, ButtonsLookPressedWhileHeldAndFadedWhenDisabled) {
+    Application app;
+    render_test::BuildScene(app);
+    SdlWindowLoop loop(app);
+    WindowConfig cfg;
+    cfg.vsync = false;
+    std::string error;
+    ASSERT_TRUE(loop.Open(cfg, &error)) << error;
+    loop.Frame(1.0 / 60, true);
+    auto* button = app.Find("StartButton")->GetComponent<ui::Button>();
+    ui::Rect r = button->gameObject()->GetComponent<ui::RectTransform>()->GetScreenRect();
+    // A corner of the face, away from the label.
+    const int px = static_cast<int>(r.x + 6), py = static_cast<int>(r.y + 6);
+    auto sample = [&] {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(loop.ReadFrame(rgba, w, h));
+        const uint8_t* p = &rgba[(static_cast<size_t>(py) * w + px) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    auto normal = sample();
+    ui::EventSystem::Get(app).PointerDown(0, {r.x + 10, r.y + 10});
+    EXPECT_TRUE(button->pressed());
+    auto held = sample();
+    ui::EventSystem::Get(app).CancelAll();
+    button->interactable = false;
+    auto disabled = sample();
+    EXPECT_LT(held[0], normal[0] - 30);  // darker while held
+    EXPECT_LT(held[1], normal[1] - 20);
+    EXPECT_NE(disabled, normal);  // greyed: half see-through over the floor
+    EXPECT_LT(disabled[0], normal[0] - 30);
+}
+
+TEST(WindowSizeTest, OnlyWellFormedSizesAreAccepted) {
+    int w = 0, h = 0;
+    EXPECT_TRUE(app::ParseWindowSize("1280x720", w, h));
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    EXPECT_TRUE(app::ParseWindowSize("800X600", w, h));
+    EXPECT_EQ(h, 600);
+    for (const char* bad : {"", "x", "1280", "1280x", "x720", "12a0x720", "-800x600", "10x10",
+                            "99999x720", "1280x720x3", "1280 x 720"}) {
+        w = h = 7;
+        EXPECT_FALSE(app::ParseWindowSize(bad, w, h)) << bad;
+        EXPECT_EQ(w, 7) << bad;  // left alone on failure
+    }
 }
 
 void Key(SDL_Keycode key, bool down) {
