@@ -34,7 +34,8 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform mat4 uViewProj;
-uniform float uInflate;   // outline: pixels to push the surface out along its normal
+uniform float uInflate;   // outline: pixels to push the surface outwards
+uniform vec3 uMeshCentre; // outline: the mesh's centre; vertices move away from it
 uniform vec2 uViewport;   // pixels
 out vec3 vWorld;
 out vec3 vNormal;
@@ -46,7 +47,10 @@ void main() {
     vColor = aColor;
     vec4 clip = uViewProj * world;
     if (uInflate > 0.0) {
-        vec4 n = uViewProj * vec4(vNormal, 0.0);
+        // Away from the centre rather than along the normal: hard-edged parts (boxes) then
+        // grow as one closed shell, with no notches at their corners.
+        vec3 away = (uModel * vec4(aPos - uMeshCentre, 0.0)).xyz;
+        vec4 n = uViewProj * vec4(length(away) > 1e-5 ? away : vNormal, 0.0);
         vec2 d = n.xy;
         float len = length(d);
         d = len > 1e-5 ? d / len : vec2(0.0);
@@ -156,8 +160,9 @@ struct DrawItem {
 struct GlRenderer::Impl {
     GLuint lit = 0, soft = 0;
     struct {
-        GLint model, normalMat, viewProj, inflate, viewport, color, emission, flat, sunDir,
-            sunColor, ambient, pointCount, pointPos, pointColor, pointDir, camPos, fogColor, fog;
+        GLint model, normalMat, viewProj, inflate, meshCentre, viewport, color, emission, flat,
+            sunDir, sunColor, ambient, pointCount, pointPos, pointColor, pointDir, camPos, fogColor,
+            fog;
     } u{};
     GLint softViewProj = -1;
     GLuint softVao = 0, softVbo = 0;
@@ -446,7 +451,11 @@ struct GlRenderer::Impl {
                         std::clamp(o->width, 0.0f, 32.0f) * static_cast<float>(h) / 720.0f);
             // Both sides: the inflated back faces make the rim on the sides turned away.
             glDisable(GL_CULL_FACE);
-            for (MeshRenderer* r : parts) DrawMesh(r, WorldMatrix(r->transform()));
+            for (MeshRenderer* r : parts) {
+                Vec3 c = (r->mesh->boundsMin() + r->mesh->boundsMax()) * 0.5f;
+                glUniform3f(u.meshCentre, c.x, c.y, c.z);
+                DrawMesh(r, WorldMatrix(r->transform()));
+            }
             glEnable(GL_CULL_FACE);
         }
         glUniform1f(u.inflate, 0.0f);
@@ -562,11 +571,11 @@ bool GlRenderer::Init(const std::string& fontOverride, std::string* error) {
     m.soft = BuildProgram(kSoftVs, kSoftFs, error);
     if (!m.soft) return false;
     auto loc = [&](const char* name) { return glGetUniformLocation(m.lit, name); };
-    m.u = {loc("uModel"),    loc("uNormalMat"),  loc("uViewProj"), loc("uInflate"),
-           loc("uViewport"), loc("uColor"),      loc("uEmission"), loc("uFlat"),
-           loc("uSunDir"),   loc("uSunColor"),   loc("uAmbient"),  loc("uPointCount"),
-           loc("uPointPos"), loc("uPointColor"), loc("uPointDir"), loc("uCamPos"),
-           loc("uFogColor"), loc("uFog")};
+    m.u = {loc("uModel"),      loc("uNormalMat"), loc("uViewProj"),   loc("uInflate"),
+           loc("uMeshCentre"), loc("uViewport"),  loc("uColor"),      loc("uEmission"),
+           loc("uFlat"),       loc("uSunDir"),    loc("uSunColor"),   loc("uAmbient"),
+           loc("uPointCount"), loc("uPointPos"),  loc("uPointColor"), loc("uPointDir"),
+           loc("uCamPos"),     loc("uFogColor"),  loc("uFog")};
     m.softViewProj = glGetUniformLocation(m.soft, "uViewProj");
     glGenVertexArrays(1, &m.softVao);
     glGenBuffers(1, &m.softVbo);
