@@ -9,7 +9,7 @@
 
 namespace content {
 
-void RegisterAll(eng::Application& app, const Options& /*options*/) {
+void RegisterAll(eng::Application& app) {
     RegisterSoundClips(app);
     RegisterIconSprites(app);
     RegisterGameManagerTemplate(app);

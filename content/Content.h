@@ -8,13 +8,8 @@ class Application;
 
 namespace content {
 
-// Choices of a run that change what the scenes hold.
-struct Options {
-    bool dev = false;  // developer tools in the match scene (the time controller)
-};
-
 // Registers every scene ("Main", "Game"), template and asset, and the start-up hook.
-void RegisterAll(eng::Application& app, const Options& options = {});
+void RegisterAll(eng::Application& app);
 
 // The first scene of the application.
 inline constexpr const char* kFirstScene = "Main";
