@@ -52,11 +52,6 @@ void Heartbeat(bool on) {
     }
 }
 
-// The AI hunter's object, or nullptr when the scene has none.
-eng::Behaviour* Hunter() {
-    return EnemyAI::Instance;
-}
-
 void InitHunter() {
     if (EnemyAI::Instance) EnemyAI::Instance->InitEnemy();
 }
@@ -198,8 +193,9 @@ void GameSys::IntoGame() {
     if (HumanHides()) {
         InitHunter();
         if (CharacterManager::Instance) CharacterManager::Instance->changeNum = 3;
-    } else if (Hunter()) {
-        Hunter()->gameObject()->SetActive(false);
+    } else if (EnemyAI::Instance) {
+        // A human hunter plays without the AI one.
+        EnemyAI::Instance->gameObject()->SetActive(false);
     }
 
     Tip("做好准备");
