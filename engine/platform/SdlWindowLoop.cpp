@@ -437,8 +437,8 @@ bool SdlWindowLoop::Open(const WindowConfig& cfg, std::string* error) {
     struct Attempt {
         int profile, major, minor;
     };
-    for (Attempt a :
-         {Attempt{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, Attempt{SDL_GL_CONTEXT_PROFILE_ES, 3, 0}}) {
+    const Attempt desktop{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, es{SDL_GL_CONTEXT_PROFILE_ES, 3, 0};
+    for (Attempt a : {cfg.gles ? es : desktop, cfg.gles ? desktop : es}) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);

@@ -33,6 +33,7 @@ struct WindowConfig {
     bool vsync = true;        // wait for the display; off for benchmarks
     int maxFps = 120;         // frame cap when vsync is off or unavailable; 0: none
     bool hidden = false;      // no window on screen (tests); the frame is still drawn
+    bool gles = false;        // OpenGL ES 3.0 first, as on phones (desktop GL stays the fallback)
     std::string title = "Hide and Seek at School";
     std::string font;  // font override (path or fontconfig pattern); "" the default
 };

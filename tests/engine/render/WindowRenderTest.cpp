@@ -178,6 +178,28 @@ TEST_F(WindowTest, ButtonsLookPressedWhileHeldAndFadedWhenDisabled) {
     EXPECT_LT(disabled[0], normal[0] - 30);
 }
 
+TEST_F(WindowTest, TheSameShadersRunOnOpenGlEs3) {
+    Application app;
+    render_test::BuildScene(app);
+    SdlWindowLoop loop(app);
+    WindowConfig cfg;
+    cfg.vsync = false;
+    cfg.gles = true;
+    std::string error;
+    ASSERT_TRUE(loop.Open(cfg, &error)) << error;
+    if (loop.glDescription().find("OpenGL ES") == std::string::npos) {
+        GTEST_SKIP() << "no ES context here: " << loop.glDescription();
+    }
+    for (int i = 0; i < 3; ++i) loop.Frame(1.0 / 60, true);
+    Picture pic;
+    ASSERT_TRUE(loop.ReadFrame(pic.px, pic.w, pic.h));
+    EXPECT_GT(pic.Count(0, 0, pic.w, 560, 255, 0, 255, 60), 150);  // outline
+    EXPECT_GT(
+        pic.Count(Layout::kTextX, Layout::kTextY, Layout::kTextW, Layout::kTextH, 0, 255, 0, 40),
+        100);  // the glyph atlas (single-channel texture) works too
+    EXPECT_GT(loop.renderer()->stats().drawCalls, 10);
+}
+
 TEST(WindowSizeTest, OnlyWellFormedSizesAreAccepted) {
     int w = 0, h = 0;
     EXPECT_TRUE(app::ParseWindowSize("1280x720", w, h));
