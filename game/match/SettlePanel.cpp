@@ -126,8 +126,8 @@ void SettlePanel::InitInfo() {
     }
 }
 
-int SettlePanel::RowCount() const {
-    if (HumanHides()) return hiderCount_;
+int SettlePanel::RowCount(int hiderCount) const {
+    if (HumanHides()) return hiderCount;
     // The hunter's rows follow the match while it still exists.
     return GameSys::Instance ? GameSys::Instance->aiDeathNum : kills_;
 }
@@ -139,7 +139,6 @@ void SettlePanel::ShowRow(int index) {
 }
 
 eng::Sequence SettlePanel::ResultAni(int count) {
-    (void)count;  // the hider's count, also kept in hiderCount_ for an early confirm
     if (won_) {
         if (youxishengli) youxishengli->SetActive(true);
         levelNum += kWinPoints;
@@ -148,7 +147,7 @@ eng::Sequence SettlePanel::ResultAni(int count) {
         levelNum += kLossPoints;
     }
     co_await eng::Wait(0.3f);
-    for (int i = 0; i < RowCount(); ++i) {
+    for (int i = 0; i < RowCount(count); ++i) {
         levelNum += kRowPoints;
         ShowRow(i);
         co_await eng::Wait(0.3f);
@@ -200,7 +199,7 @@ void SettlePanel::CompleteNow() {
         levelNum = won_ ? kWinPoints : kLossPoints;
         if (won_ && youxishengli) youxishengli->SetActive(true);
         if (!won_ && youxishibai) youxishibai->SetActive(true);
-        const int rows = RowCount();
+        const int rows = RowCount(hiderCount_);
         for (int i = 0; i < rows; ++i) {
             levelNum += kRowPoints;
             ShowRow(i);

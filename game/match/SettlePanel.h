@@ -84,8 +84,8 @@ class SettlePanel : public WindowManager {
     void CompleteNow();
     // Saves once per settlement and leaves its trace.
     void Finish();
-    // Rows of the result: decoded machines (hider) or eliminated hiders (hunter).
-    int RowCount() const;
+    // Rows of the result: the machines decoded (hider) or the hiders eliminated (hunter).
+    int RowCount(int hiderCount) const;
     void ShowRow(int index);
     void BackToMain();
 
