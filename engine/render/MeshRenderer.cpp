@@ -17,6 +17,7 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
       mesh(other.mesh),
       castShadows(other.castShadows),
       forceTranslucent(other.forceTranslucent),
+      materialsFrom(other.materialsFrom),
       materials_(other.materials_),
       owned_(other.materials_.size(), false) {}
 
@@ -91,6 +92,19 @@ void MeshRenderer::GetWorldBounds(Vec3& min, Vec3& max) const {
         min = {std::min(min.x, w.x), std::min(min.y, w.y), std::min(min.z, w.z)};
         max = {std::max(max.x, w.x), std::max(max.y, w.y), std::max(max.z, w.z)};
     }
+}
+
+const Material* MeshRenderer::drawMaterial() const {
+    const MeshRenderer* r = this;
+    // A short chain at most; a loop set up by mistake ends at the renderer itself.
+    for (int hops = 0; hops < 8 && r->materialsFrom && r->materialsFrom != this; ++hops) {
+        r = r->materialsFrom;
+    }
+    return r->materials_.empty() ? nullptr : r->materials_[0].get();
+}
+
+void MeshRenderer::RemapReferences(const CloneMap& map) {
+    if (materialsFrom) materialsFrom = map.Map(materialsFrom);
 }
 
 void MeshRenderer::OnEnable() {

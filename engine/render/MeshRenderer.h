@@ -27,6 +27,10 @@ class MeshRenderer : public ClonableComponent<MeshRenderer> {
     bool castShadows = true;     // kept for content; our blob shadows come from ShadowBlob
     // Drawn after the opaque objects even when fully opaque (overlays, glass).
     bool forceTranslucent = false;
+    // Draw with that renderer's first material instead of this one's: the parts of a posed
+    // character follow its body renderer, so making the body see-through takes the whole
+    // model along. A deep copy points at the copied renderer.
+    MeshRenderer* materialsFrom = nullptr;
 
     // ---- materials
     std::shared_ptr<Material> sharedMaterial() const;
@@ -43,11 +47,15 @@ class MeshRenderer : public ClonableComponent<MeshRenderer> {
     // Helper for content: mesh and one fresh material of this colour.
     void Set(std::shared_ptr<Mesh> m, Color c);
 
+    // The material the renderer draws with (following `materialsFrom`; nullptr: plain white).
+    const Material* drawMaterial() const;
+
     // World-space bounds of the mesh at the current transform (a point when there is no mesh).
     void GetWorldBounds(Vec3& min, Vec3& max) const;
 
     void OnEnable() override;
     void OnDisable() override;
+    void RemapReferences(const CloneMap& map) override;
 
   private:
     std::vector<std::shared_ptr<Material>> materials_;

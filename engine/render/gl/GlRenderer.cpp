@@ -150,7 +150,7 @@ struct SoftVertex {
 
 struct DrawItem {
     MeshRenderer* renderer;
-    Material* material;  // shared material: drawing never copies
+    const Material* material;  // shared material: drawing never copies
     glm::mat4 model;
     float distance;  // to the camera, for sorting the translucent ones
 };
@@ -398,8 +398,8 @@ struct GlRenderer::Impl {
                 continue;
             }
             ++stats.meshesDrawn;
-            auto sm = r->sharedMaterial();
-            DrawItem item{r, sm.get(), model, glm::length(c - camPos)};
+            const Material* sm = r->drawMaterial();
+            DrawItem item{r, sm, model, glm::length(c - camPos)};
             if (r->forceTranslucent || (sm && sm->IsTranslucent()))
                 translucent.push_back(item);
             else

@@ -184,3 +184,32 @@ TEST_F(RenderFixture, CameraRaysAndViewportPointsAgree) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderFixture, PartsFollowTheBodyMaterialAlsoInCopies) {
+    auto* model = GameObject::Create("Model");
+    auto* body = model->AddComponent<MeshRenderer>();
+    body->Set(Mesh::Box(), Color::White());
+    auto* arm = GameObject::Create("Arm", &model->transform())->AddComponent<MeshRenderer>();
+    arm->Set(Mesh::Capsule(), Color::White());
+    arm->materialsFrom = body;
+    body->material()->SetFloat("_AlphaScale", 0.3f);  // the cloak on the body
+    EXPECT_TRUE(arm->drawMaterial()->IsTranslucent());
+    EXPECT_FALSE(arm->sharedMaterial()->IsTranslucent());
+
+    GameObject* copy = app.Instantiate(model);
+    ASSERT_NE(copy, nullptr);
+    auto* copyBody = copy->GetComponent<MeshRenderer>();
+    auto* copyArm = copy->transform().GetChild(0)->gameObject()->GetComponent<MeshRenderer>();
+    EXPECT_EQ(copyArm->materialsFrom, copyBody);
+    copyBody->material()->SetFloat("_AlphaScale", 1.0f);
+    EXPECT_FALSE(copyArm->drawMaterial()->IsTranslucent());
+    EXPECT_TRUE(arm->drawMaterial()->IsTranslucent());
+
+    // A loop set up by mistake does not hang the renderer.
+    body->materialsFrom = arm;
+    EXPECT_NE(arm->drawMaterial(), nullptr);
+}
+
+}  // namespace

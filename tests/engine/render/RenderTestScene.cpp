@@ -69,6 +69,11 @@ void BuildCharacter(Application& app, Vec3 at) {
     rig->rightArm = limb("RightArm", &body->transform(), {0.33f, 0.25f, 0}, skin, 0.6f);
     rig->leftLeg = limb("LeftLeg", &root->transform(), {-0.13f, 0.9f, 0}, trousers, 0.9f);
     rig->rightLeg = limb("RightLeg", &root->transform(), {0.13f, 0.9f, 0}, trousers, 0.9f);
+    // Every part draws with the body's material, so a cloak on the body covers the model.
+    auto* bodyRenderer = body->GetComponent<MeshRenderer>();
+    for (auto* part : root->GetComponentsInChildren<MeshRenderer>()) {
+        if (part != bodyRenderer) part->materialsFrom = bodyRenderer;
+    }
     root->AddComponent<ShadowBlob>();
     auto controller = std::make_shared<AnimatorController>();
     controller->AddFloat("Speed", 5.0f).AddState("Run", 0.8f, true);
