@@ -4,7 +4,13 @@
 #include "engine/core/Trace.h"
 #include "engine/ui/Text.h"
 #include "game/data/PlayerData.h"
+#include "engine/core/Log.h"
+#include "game/ai/hunter/EnemyAI.h"
+#include "game/framework/SoundManager.h"
+#include "game/match/GamePanel.h"
 #include "game/match/GameSys.h"
+#include "game/match/PlayerStatusPanel.h"
+#include "game/match/SettlePanel.h"
 
 void GameManager::Awake() {
     SingletonMono<GameManager>::Awake();
@@ -37,6 +43,21 @@ void GameManager::ShowMissonTips(const std::string& tipsMessage) {
 void GameManager::HideMissonTips() {
     if (!tipsText) return;
     if (eng::Transform* box = tipsText->transform().parent()) box->gameObject()->SetActive(false);
+}
+
+void GameManager::StopGame() {
+    GameSys* gs = gameSys ? gameSys.get() : GameSys::Instance;
+    if (gs && gs->playerUI) gs->playerUI->SetActive(false);
+    if (gamePanel) gamePanel->SetWndState(false);
+    if (playerStatusPanel) playerStatusPanel->SetWndState(false);
+    if (settlePanel) settlePanel->SetWndState(true);
+    if (EnemyAI::Instance) EnemyAI::Instance->gameObject()->SetActive(false);
+    if (GameSys::Instance) GameSys::Instance->EndAI();
+    LOG_INFO("打开面板");
+    if (SoundManager::instance) {
+        SoundManager::instance->StopOtherMusic();
+        SoundManager::instance->StopOther1Music();
+    }
 }
 
 void GameManager::DestroyObj() {

@@ -52,6 +52,9 @@ class GameManager : public SingletonMono<GameManager> {
     void HideMissonTips();
     // Destroys the hub's object; nothing calls it.
     void DestroyObj();
-    // The end of a match (closing the match panels and opening the settlement) plugs in here
-    // as StopGame() with the match controller.
+    // The single exit of every ending (the caller has set GameSys.final first): hides the
+    // match's controls, closes the HUD and the status panel, opens the settlement, stops the
+    // AI and the running/decoding/heartbeat loops. The match music keeps playing. Two endings
+    // may both arrive here; the settlement shows what the first one set.
+    void StopGame();
 };
