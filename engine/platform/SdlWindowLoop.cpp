@@ -256,7 +256,8 @@ struct SdlWindowLoop::Impl {
                         focused = false;
                         ReleaseEverything();
                         SetRelative(false);
-                        CallPause();
+                        // In play the game pauses; in the menus there is nothing to pause.
+                        if (locked) CallPause();
                     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                         focused = true;
                     } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

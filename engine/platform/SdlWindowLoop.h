@@ -9,7 +9,8 @@
 //    camera; otherwise it is a UI pointer (id 0), as touches are (ids from 1);
 //  - game controllers: left stick moves (analog), right stick looks, A jump, B sprint toggle,
 //    X interact, Start pause; Y, LB, RB and X through Screen::actionKeys ("PadY", ...).
-// Losing the window's focus releases the cursor, drops held keys and calls the pause callback.
+// Losing the window's focus releases the cursor and drops held keys; during play (cursor
+// locked) it also calls the pause callback.
 // Drawing happens in the Render phase of Application::Step, so a frame stepped without
 // drawing (fast-forward to a screenshot time) costs no GL work.
 // This header holds no SDL or GL type: the app includes it freely.

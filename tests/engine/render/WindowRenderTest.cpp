@@ -278,16 +278,23 @@ TEST_F(WindowTest, KeysMouseAndActionKeysReachTheGame) {
     loop.Frame(1.0 / 60, false);
     EXPECT_EQ(clicked, 2);
 
-    // Losing focus drops held keys and pauses.
+    // Losing focus drops held keys; it pauses only during play (cursor locked).
+    auto loseFocus = [&] {
+        SDL_Event f{};
+        f.type = SDL_WINDOWEVENT;
+        f.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        SDL_PushEvent(&f);
+        loop.Frame(1.0 / 60, false);
+    };
     Key(SDLK_s, true);
     loop.Frame(1.0 / 60, false);
     EXPECT_LT(in.move.y, 0);
-    e = SDL_Event{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    SDL_PushEvent(&e);
-    loop.Frame(1.0 / 60, false);
+    loseFocus();
     EXPECT_EQ(in.move, Vec2{});
+    EXPECT_EQ(paused, 1);
+    screen.cursorLocked = true;
+    loop.Frame(1.0 / 60, false);
+    loseFocus();
     EXPECT_EQ(paused, 2);
 }
 
