@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/MatchRunner.h"
 #include "content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/platform/HeadlessLoop.h"
 
 namespace app {
@@ -20,15 +22,25 @@ struct Options {
     std::string dataDir;
     int matches = 1;
     std::string logLevel = "warning";
+    std::string role = "hider";
+    int character = -1;  // -1: the first character of the role
+    std::string bot = "play";
+    std::string trace;
 };
 
 bool ParseLogLevel(const std::string& s, eng::LogLevel& out) {
-    if (s == "debug") out = eng::LogLevel::Debug;
-    else if (s == "info") out = eng::LogLevel::Info;
-    else if (s == "warning") out = eng::LogLevel::Warning;
-    else if (s == "error") out = eng::LogLevel::Error;
-    else if (s == "off") out = eng::LogLevel::Off;
-    else return false;
+    if (s == "debug")
+        out = eng::LogLevel::Debug;
+    else if (s == "info")
+        out = eng::LogLevel::Info;
+    else if (s == "warning")
+        out = eng::LogLevel::Warning;
+    else if (s == "error")
+        out = eng::LogLevel::Error;
+    else if (s == "off")
+        out = eng::LogLevel::Off;
+    else
+        return false;
     return true;
 }
 
@@ -41,14 +53,32 @@ int Boot(const Options& opt) {
         std::fprintf(stderr, "hideandseek: %s\n", error.c_str());
         return 2;
     }
-    eng::Application application(config);
-    content::RegisterAll(application);
-    application.LoadScene(content::kFirstScene);
-    eng::HeadlessLoop loop(application);
-    // A few frames so that every object of the first scene has started and updated.
-    loop.RunFrames(10);
-    LOG_INFO("booted: scene {}, {} objects", application.activeSceneName(), application.objectCount());
-    return 0;
+    if (!opt.trace.empty() && !eng::Trace::Open(opt.trace)) {
+        std::fprintf(stderr, "hideandseek: cannot write the trace file %s\n", opt.trace.c_str());
+        return 2;
+    }
+    int rc = 0;
+    {
+        eng::Application application(config);
+        content::RegisterAll(application);
+        application.LoadScene(content::kFirstScene);
+        eng::HeadlessLoop loop(application);
+        // A few frames so that every object of the first scene has started and updated.
+        loop.RunFrames(10);
+        LOG_INFO("booted: scene {}, {} objects", application.activeSceneName(),
+                 application.objectCount());
+        if (opt.matches > 0) {
+            MatchOptions m;
+            m.hider = opt.role == "hider";
+            m.character = opt.character >= 0 ? opt.character : (m.hider ? 0 : 4);
+            m.matches = opt.matches;
+            m.bot = opt.bot;
+            m.seed = opt.seed;
+            rc = RunMatches(application, m);
+        }
+    }
+    eng::Trace::Close();
+    return rc;
 }
 
 }  // namespace
@@ -57,7 +87,8 @@ int Run(int argc, char** argv) {
     CLI::App cli{"Hide and Seek at School"};
     cli.set_version_flag("--version", "hideandseek 0.1");
     Options opt;
-    cli.add_flag("--headless", opt.headless, "Run without a window or sound, at a fixed frame time");
+    cli.add_flag("--headless", opt.headless,
+                 "Run without a window or sound, at a fixed frame time");
     cli.add_option("--seed", opt.seed, "Seed of the random generator")->capture_default_str();
     cli.add_option("--data-dir", opt.dataDir,
                    "Folder for the save file and preferences "
@@ -66,6 +97,13 @@ int Run(int argc, char** argv) {
         ->capture_default_str();
     cli.add_option("--log-level", opt.logLevel, "debug, info, warning, error or off")
         ->capture_default_str();
+    cli.add_option("--role", opt.role, "The human's side: hider or hunter")->capture_default_str();
+    cli.add_option("--character", opt.character,
+                   "Character id: 0 to 3 for a hider, 4 to 6 for a hunter (default the first)");
+    cli.add_option("--bot", opt.bot, "Who takes the human's seat: play or idle")
+        ->capture_default_str();
+    cli.add_option("--trace", opt.trace, "Write the match events as JSON lines to this file");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -83,10 +121,21 @@ int Run(int argc, char** argv) {
         std::cerr << "hideandseek: unknown log level " << opt.logLevel << "\n" << cli.help();
         return 2;
     }
-    if (opt.matches < 0) {
-        std::cerr << "hideandseek: --matches must be 0 or more\n" << cli.help();
+    auto usage = [&](const std::string& why) {
+        std::cerr << "hideandseek: " << why << "\n" << cli.help();
         return 2;
+    };
+    if (opt.matches < 0) return usage("--matches must be 0 or more");
+    if (opt.role != "hider" && opt.role != "hunter") return usage("--role must be hider or hunter");
+    if (opt.character >= 0 || opt.character < -1) {
+        bool hider = opt.role == "hider";
+        int lo = hider ? 0 : 4, hi = hider ? 3 : 6;
+        if (opt.character < lo || opt.character > hi) {
+            return usage("--character must be " + std::to_string(lo) + " to " + std::to_string(hi) +
+                         " for a " + opt.role);
+        }
     }
+    if (opt.bot != "play" && opt.bot != "idle") return usage("--bot must be play or idle");
     eng::Log::SetLevel(level);
     return Boot(opt);
 }

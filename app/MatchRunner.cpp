@@ -1,0 +1,149 @@
+#include "app/MatchRunner.h"
+
+#include <cstdio>
+
+#include "engine/core/Application.h"
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
+#include "engine/platform/HeadlessLoop.h"
+#include "engine/ui/EventSystem.h"
+#include "game/bot/HumanSeatBot.h"
+#include "game/data/PlayerData.h"
+#include "game/framework/GameManager.h"
+#include "game/framework/ResSvc.h"
+#include "game/match/GameSys.h"
+#include "game/match/SettlePanel.h"
+#include "game/menus/AwardPanel.h"
+
+namespace app {
+
+namespace {
+
+// A match that has not reached its settlement after this much game time is reported as
+// unfinished (the clock alone ends a match 600 s after play starts).
+constexpr double kMatchTimeLimit = 1500.0;
+// How long the bot looks at the settlement and at a reward box before confirming.
+constexpr double kSettlementReadTime = 6.0;
+constexpr double kAwardReadTime = 3.0;
+
+bool Shown(const eng::Component* c) {
+    return c && c->gameObject()->activeInHierarchy();
+}
+
+MatchResult PlayOne(eng::Application& app, eng::HeadlessLoop& loop, const MatchOptions& o) {
+    MatchResult r;
+    GameManager* gm = GameManager::Instance;
+    if (!gm || !ResSvc::Instance) return r;
+    // What the character panel does at the start button: role, character, load the match.
+    gm->isHidden = o.hider;
+    if (o.hider) {
+        gm->currentHideIndex = o.character;
+    } else {
+        gm->currentHunterIndex = o.character;
+    }
+    ResSvc::Instance->AsyncLoadScene("Game", [] {
+        if (GameManager::Instance) GameManager::Instance->FindGameSys();
+    });
+
+    double playStart = -1, settledAt = -1, awardAt = -1, lastPress = -1;
+    bool settled = false;
+    const double start = app.time();
+    bool done = loop.RunUntil(
+        [&] {
+            double now = app.time();
+            if (GameSys* gs = GameSys::Instance) {
+                if (gs->startGame && playStart < 0) playStart = now;
+                if (!settled) {
+                    r.machines = gs->repairNum;
+                    r.eliminations = gs->aiDeathNum;
+                }
+            }
+            SettlePanel* settle = gm->settlePanel;
+            if (!settled && Shown(settle)) {
+                settled = true;
+                settledAt = now;
+                if (GameSys* gs = GameSys::Instance) {
+                    r.won = gs->final;
+                    r.reason = gs->endReason;
+                    r.machines = gs->repairNum;
+                    r.eliminations = gs->aiDeathNum;
+                }
+                r.playTime = playStart >= 0 ? now - playStart : 0;
+            }
+            if (settled && Shown(settle)) {
+                r.points = settle->levelNum;
+                if (now - settledAt > kSettlementReadTime && now - lastPress > 1.0) {
+                    lastPress = now;
+                    eng::ui::ClickButton(app, "settle_confirm_btn");
+                }
+            }
+            AwardPanel* award = app.FindObjectOfType<AwardPanel>();
+            if (Shown(award)) {
+                if (awardAt < 0) awardAt = now;
+                if (now - awardAt > kAwardReadTime && now - lastPress > 1.0) {
+                    lastPress = now;
+                    eng::ui::ClickButton(app, "award_close_btn");
+                }
+            }
+            bool backInMain = app.activeSceneName() == "Main" && !Shown(settle) && !Shown(award) &&
+                              !GameSys::Instance;
+            return settled && backInMain;
+        },
+        kMatchTimeLimit);
+    (void)start;
+    r.finished = done;
+    if (gm->playerData) {
+        r.level = gm->playerData->level;
+        r.levelPrg = gm->playerData->levelPrg;
+    }
+    return r;
+}
+
+}  // namespace
+
+std::string FormatMatchLine(int index, const MatchOptions& o, const MatchResult& r) {
+    char playTime[32];
+    std::snprintf(playTime, sizeof playTime, "%.2f", r.playTime);
+    return eng::Format(
+        "match {}: role={} character={} seed={} result={} reason={} play_time={}s machines={} "
+        "eliminations={} points={} level={} level_progress={}",
+        index, o.hider ? "hider" : "hunter", o.character, o.seed,
+        !r.finished ? "unfinished" : (r.won ? "won" : "lost"), r.reason.empty() ? "-" : r.reason,
+        playTime, r.machines, r.eliminations, r.points, r.level, r.levelPrg);
+}
+
+int RunMatches(eng::Application& app, const MatchOptions& o) {
+    eng::HeadlessLoop loop(app);
+    app.AddSceneLoadedHook(
+        [](const std::string& name) { eng::Trace::Emit("scene_loaded").Str("name", name); });
+    eng::GameObject* botObject = app.CreateObject("HumanSeatBot");
+    botObject->DontDestroyOnLoad();
+    auto* bot = botObject->AddComponent<HumanSeatBot>();
+    bot->mode = o.bot == "idle" ? HumanSeatBot::Mode::Idle : HumanSeatBot::Mode::Play;
+
+    int won = 0, lost = 0, unfinished = 0;
+    for (int i = 1; i <= o.matches; ++i) {
+        MatchResult r = PlayOne(app, loop, o);
+        std::printf("%s\n", FormatMatchLine(i, o, r).c_str());
+        std::fflush(stdout);
+        if (!r.finished) {
+            ++unfinished;
+        } else if (r.won) {
+            ++won;
+        } else {
+            ++lost;
+        }
+    }
+    GameManager* gm = GameManager::Instance;
+    std::printf(
+        "summary: matches=%d won=%d lost=%d unfinished=%d role=%s character=%d seed=%llu "
+        "level=%d level_progress=%d\n",
+        o.matches, won, lost, unfinished, o.hider ? "hider" : "hunter", o.character,
+        static_cast<unsigned long long>(o.seed), gm && gm->playerData ? gm->playerData->level : 0,
+        gm && gm->playerData ? gm->playerData->levelPrg : 0);
+    std::fflush(stdout);
+    return unfinished > 0 ? 1 : 0;
+}
+
+}  // namespace app

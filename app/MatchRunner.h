@@ -1,0 +1,45 @@
+// Plays whole matches headless: from the menu's start (role, character, load "Game") through the
+// intro, the guide, play and the settlement, back to "Main", with a bot in the human's seat.
+// Prints one line per match and a summary.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Application;
+}
+
+namespace app {
+
+struct MatchOptions {
+    bool hider = true;
+    int character = 0;  // catalogue id: 0..3 for a hider, 4..6 for a hunter
+    int matches = 1;
+    std::string bot = "play";  // "play" or "idle"
+    uint64_t seed = 1;
+    double giveUpAfter = -1;  // seconds of play after which the bot leaves the match (< 0: never)
+    std::vector<std::string> props;  // loadout keys taken into each match
+};
+
+struct MatchResult {
+    bool finished = false;  // reached the settlement (or gave up) within the time limit
+    bool won = false;
+    std::string reason;
+    double playTime = 0;  // seconds from the start of play to the end of the match
+    int machines = 0;
+    int eliminations = 0;
+    int points = 0;
+    int level = 0;
+    int levelPrg = 0;
+};
+
+// Runs `options.matches` matches in `app` (booted, "Main" loaded) and prints their lines.
+// Returns 0, or 1 when a match did not finish in its time limit.
+int RunMatches(eng::Application& app, const MatchOptions& options);
+
+// One line of the per-match output.
+std::string FormatMatchLine(int index, const MatchOptions& o, const MatchResult& r);
+
+}  // namespace app

@@ -1,0 +1,229 @@
+#include "game/bot/HumanSeatBot.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/EventSystem.h"
+#include "game/ai/hiders/AiPlayer.h"
+#include "game/ai/hunter/EnemyAI.h"
+#include "game/character/CharacterManager.h"
+#include "game/character/Machine.h"
+#include "game/framework/GameManager.h"
+#include "game/match/GamePanel.h"
+#include "game/match/GameSys.h"
+
+using eng::Vec3;
+
+namespace {
+
+bool Shown(const eng::GameObject* g) {
+    return g && g->activeInHierarchy();
+}
+
+float FlatDistance(Vec3 a, Vec3 b) {
+    a.y = 0;
+    b.y = 0;
+    return eng::Distance(a, b);
+}
+
+// The yaw of the camera the controller moves relative to.
+float CameraYaw() {
+    eng::GameObject* cam = eng::Application::Current().FindWithTag("MainCamera");
+    return cam ? cam->transform().rotation().Yaw() : 0.0f;
+}
+
+}  // namespace
+
+Vec3 HumanSeatBot::PlayerPosition() const {
+    GameSys* gs = GameSys::Instance;
+    if (gs && gs->player) return gs->player->transform().position();
+    return {};
+}
+
+void HumanSeatBot::Press(const char* button) {
+    if (pressCooldown_ > 0) return;
+    if (eng::ui::ClickButton(eng::Application::Current(), button)) pressCooldown_ = 0.3f;
+}
+
+void HumanSeatBot::StopMoving() {
+    auto& in = eng::Application::Current().input();
+    in.move = {};
+    in.sprint = false;
+}
+
+void HumanSeatBot::WalkTo(Vec3 target, bool sprint) {
+    auto& in = eng::Application::Current().input();
+    Vec3 pos = PlayerPosition();
+    float dt = eng::Time::deltaTime();
+    repathTimer_ -= dt;
+    if (repathTimer_ <= 0 || FlatDistance(target, goal_) > 0.5f || corner_ >= corners_.size()) {
+        repathTimer_ = repathInterval;
+        goal_ = target;
+        corners_.clear();
+        corner_ = 0;
+        eng::NavMesh::CalculatePath(pos, target, corners_);
+        if (corners_.empty()) corners_.push_back(target);
+    }
+    while (corner_ < corners_.size() && FlatDistance(pos, corners_[corner_]) < 0.4f) ++corner_;
+    Vec3 next = corner_ < corners_.size() ? corners_[corner_] : target;
+    Vec3 d = next - pos;
+    d.y = 0;
+    if (d.SqrLength() < 1e-4f) {
+        StopMoving();
+        return;
+    }
+    // Unstick: when the capsule has not moved for a while, sidestep for a moment.
+    if (FlatDistance(pos, lastPos_) < 0.02f) {
+        stuckTimer_ += dt;
+    } else {
+        stuckTimer_ = 0;
+    }
+    lastPos_ = pos;
+    float worldYaw = std::atan2(d.x, d.z) * eng::kRad2Deg;
+    if (stuckTimer_ > 1.0f) worldYaw += 90.0f;
+    if (stuckTimer_ > 1.6f) {
+        stuckTimer_ = 0;
+        repathTimer_ = 0;
+    }
+    float rel = (worldYaw - CameraYaw()) * eng::kDeg2Rad;
+    in.move = {std::sin(rel), std::cos(rel)};
+    in.analogMovement = false;
+    in.sprint = sprint;
+}
+
+void HumanSeatBot::Update() {
+    float dt = eng::Time::deltaTime();
+    if (pressCooldown_ > 0) pressCooldown_ -= dt;
+    GameSys* gs = GameSys::Instance;
+    GameManager* gm = GameManager::Instance;
+    if (!gs || !gm) return;
+    // The guide opens at the end of the intro; a person reads it for a moment, then closes it.
+    GamePanel* hud = gs->gamePanel;
+    if (hud && Shown(hud->guidePanel)) {
+        guideTimer_ += dt;
+        StopMoving();
+        if (guideTimer_ > 1.0f) Press("cancel_btn");
+        return;
+    }
+    guideTimer_ = 0;
+    if (!gs->startGame || mode == Mode::Idle) {
+        StopMoving();
+        return;
+    }
+    if (gm->isHidden) {
+        PlayHider();
+    } else {
+        PlayHunter();
+    }
+}
+
+void HumanSeatBot::PlayHider() {
+    CharacterManager* cm = CharacterManager::Instance;
+    GameSys* gs = GameSys::Instance;
+    if (!cm || !gs) return;
+    if (cm->death) {
+        StopMoving();
+        Press("revive_btn");
+        return;
+    }
+    if (cm->isHealing) {
+        StopMoving();
+        return;
+    }
+    if (Shown(cm->heal_btn)) {
+        StopMoving();
+        Press("heal_btn");
+        return;
+    }
+    if (cm->repair) {
+        StopMoving();
+        return;
+    }
+    if (Shown(cm->repair_btn) && cm->currentMachine && !cm->currentMachine->RepairComplete) {
+        StopMoving();
+        Press("repair_btn");
+        return;
+    }
+    Vec3 pos = PlayerPosition();
+    if (Shown(gs->endPoint)) {
+        WalkTo(gs->endPoint->transform().position(), true);
+        return;
+    }
+    // The nearest machine that is not decoded and that nobody else is decoding.
+    Machine* best = nullptr;
+    float bestDist = std::numeric_limits<float>::max();
+    for (Machine* m : gs->machinesList) {
+        if (!m || m->RepairComplete) continue;
+        if (m->repairPlayer && m->repairPlayer != gs->player) continue;
+        float d = FlatDistance(pos, m->transform().position());
+        if (d < bestDist) {
+            bestDist = d;
+            best = m;
+        }
+    }
+    if (!best) {
+        StopMoving();
+        return;
+    }
+    WalkTo(best->transform().position());
+}
+
+void HumanSeatBot::PlayHunter() {
+    GameSys* gs = GameSys::Instance;
+    CharacterManager* cm = CharacterManager::Instance;
+    if (!gs || !cm) return;
+    Vec3 pos = PlayerPosition();
+    // The nearest standing hider in sight, repairers first: they are where the points are.
+    eng::Transform* target = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (eng::Transform* t : gs->aiPlayers) {
+        if (!t || !t->gameObject()->activeInHierarchy()) continue;
+        AiPlayer* ai = t->gameObject()->GetComponent<AiPlayer>();
+        if (!ai || ai->isDying) continue;
+        float d = FlatDistance(pos, t->position());
+        bool visible = d < 3.0f;
+        if (!visible && d < sightRange) {
+            eng::RaycastHit hit;
+            Vec3 eye = pos + Vec3{0, 1.4f, 0};
+            Vec3 aim = t->position() + Vec3{0, 1.0f, 0};
+            eng::LayerMask walls = eng::LayerMask::GetMask({"Default", "Wall", "Ground"});
+            visible = !eng::Physics::Linecast(eye, aim, hit, walls, eng::QueryTriggers::Ignore);
+        }
+        float score = d - (ai->repair ? 10.0f : 0.0f);
+        if ((visible || ai->repair) && score < bestScore) {
+            bestScore = score;
+            target = t;
+        }
+    }
+    if (target) {
+        float d = FlatDistance(pos, target->position());
+        if (d < attackRange) {
+            // Face it with a short step, then swing.
+            Vec3 dir = target->position() - pos;
+            float rel = (std::atan2(dir.x, dir.z) * eng::kRad2Deg - CameraYaw()) * eng::kDeg2Rad;
+            auto& in = eng::Application::Current().input();
+            // A slow step: the body turns towards the target without closing in much.
+            in.move = {std::sin(rel) * 0.2f, std::cos(rel) * 0.2f};
+            in.analogMovement = true;
+            if (cm->canAtk) Press("attack_btn");
+            return;
+        }
+        WalkTo(target->position(), d > 4.0f);
+        return;
+    }
+    // Nobody in sight: make the rounds of the machines.
+    if (gs->machinesTrans.empty()) {
+        StopMoving();
+        return;
+    }
+    eng::Transform* point =
+        gs->machinesTrans[static_cast<size_t>(patrolIndex_) % gs->machinesTrans.size()];
+    if (FlatDistance(pos, point->position()) < 2.0f) ++patrolIndex_;
+    WalkTo(point->position());
+}

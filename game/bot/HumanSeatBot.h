@@ -1,0 +1,50 @@
+// The bot in the human's seat for headless runs. It plays only through what a person has: it
+// writes the player's input state (move, sprint) and presses on-screen buttons by name. As a
+// hider it walks the nav mesh to the nearest undecoded machine, repairs, struggles when knocked
+// down, heals a downed team-mate it meets and leaves through the gate after the third machine;
+// as the hunter it visits the machines, chases the nearest hider it can see and attacks in
+// range. The idle bot only closes the guide: it stands still for the whole match.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+class Transform;
+}
+
+class HumanSeatBot : public eng::Behaviour {
+  public:
+    enum class Mode { Play, Idle };
+    Mode mode = Mode::Play;
+    float repathInterval = 0.5f;  // seconds between path queries
+    float attackRange = 1.3f;     // hunter: distance at which the attack button is pressed
+    float sightRange = 14.0f;     // hunter: how far it notices a hider in the open
+
+    void Update() override;
+
+    // Where the bot is heading at the moment (for traces and tests).
+    eng::Vec3 goal() const { return goal_; }
+
+  private:
+    void PlayHider();
+    void PlayHunter();
+    void StopMoving();
+    // Follows the nav-mesh path to `target`, re-planning every `repathInterval`.
+    void WalkTo(eng::Vec3 target, bool sprint = false);
+    void Press(const char* button);
+    eng::Vec3 PlayerPosition() const;
+
+    eng::Vec3 goal_;
+    std::vector<eng::Vec3> corners_;
+    size_t corner_ = 0;
+    float repathTimer_ = 0;
+    float pressCooldown_ = 0;
+    eng::Vec3 lastPos_;
+    float stuckTimer_ = 0;
+    int patrolIndex_ = 0;
+    float guideTimer_ = 0;
+};
