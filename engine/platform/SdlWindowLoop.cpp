@@ -58,6 +58,7 @@ struct SdlWindowLoop::Impl {
 
     // Devices
     bool up = false, down = false, left = false, right = false;
+    bool altHeld = false;  // frees the cursor during play, to click the on-screen controls
     bool keyboardMoving = false, padMoving = false;
     Vec2 mouseLook{};
     std::map<SDL_JoystickID, SDL_GameController*> pads;
@@ -103,7 +104,7 @@ struct SdlWindowLoop::Impl {
 
     void ReleaseEverything() {
         InputState& in = app.input();
-        up = down = left = right = false;
+        up = down = left = right = altHeld = false;
         keyboardMoving = padMoving = false;
         in.move = {};
         in.look = {};
@@ -168,6 +169,10 @@ struct SdlWindowLoop::Impl {
             case SDLK_d:
             case SDLK_RIGHT:
                 right = pressed;
+                break;
+            case SDLK_LALT:
+            case SDLK_RALT:
+                altHeld = pressed;
                 break;
             default:
                 break;
@@ -385,7 +390,7 @@ struct SdlWindowLoop::Impl {
 
     void ApplyScreenRequests() {
         Screen& s = Screen::Get(app);
-        SetRelative(s.cursorLocked && focused);
+        SetRelative(s.cursorLocked && focused && !altHeld);
         if (s.fullScreen != fullscreen) {
             if (SDL_SetWindowFullscreen(window, s.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) ==
                 0) {

@@ -6,7 +6,8 @@
 //  - keyboard: WASD or arrows move, Space jump, Shift toggles sprint, E interact, Escape pause,
 //    F11 fullscreen; other keys press on-screen buttons through Screen::actionKeys;
 //  - mouse: while Screen::cursorLocked (play) the cursor is captured and motion turns the
-//    camera; otherwise it is a UI pointer (id 0), as touches are (ids from 1);
+//    camera (holding Alt frees it to click the on-screen controls); otherwise it is a UI
+//    pointer (id 0), as touches are (ids from 1);
 //  - game controllers: left stick moves (analog), right stick looks, A jump, B sprint toggle,
 //    X interact, Start pause; Y, LB, RB and X through Screen::actionKeys ("PadY", ...).
 // Losing the window's focus releases the cursor and drops held keys; during play (cursor

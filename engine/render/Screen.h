@@ -25,7 +25,8 @@ class Screen : public Service {
     bool windowed = false;    // true while a real window shows the game
     bool fullScreen = false;  // the game may set it; F11 toggles it too
 
-    // Play mode: the cursor is hidden and mouse motion turns the camera. Menus release it.
+    // Play mode: the cursor is hidden and mouse motion turns the camera (holding Alt frees it
+    // for the on-screen controls). Menus release it.
     bool cursorLocked = false;
 
     // Called on Escape, on a gamepad's Start and when the window loses focus during play

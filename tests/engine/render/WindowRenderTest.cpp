@@ -278,6 +278,30 @@ TEST_F(WindowTest, KeysMouseAndActionKeysReachTheGame) {
     loop.Frame(1.0 / 60, false);
     EXPECT_EQ(clicked, 2);
 
+    // In play the captured mouse turns the camera (y up) and clicks nothing on the HUD.
+    screen.cursorLocked = true;
+    loop.Frame(1.0 / 60, false);
+    if (SDL_GetRelativeMouseMode()) {
+        e = SDL_Event{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.xrel = 12;
+        e.motion.yrel = 5;
+        SDL_PushEvent(&e);
+        loop.Frame(1.0 / 60, false);
+        EXPECT_NEAR(in.look.x, 12 * screen.dpiScale, 1e-3f);
+        EXPECT_NEAR(in.look.y, -5 * screen.dpiScale, 1e-3f);
+        loop.Frame(1.0 / 60, false);
+        EXPECT_EQ(in.look, Vec2{});  // one frame's motion, once
+        Key(SDLK_LALT, true);        // Alt frees the cursor for the HUD
+        loop.Frame(1.0 / 60, false);
+        EXPECT_FALSE(SDL_GetRelativeMouseMode());
+        Key(SDLK_LALT, false);
+        loop.Frame(1.0 / 60, false);
+        EXPECT_TRUE(SDL_GetRelativeMouseMode());
+    }
+    screen.cursorLocked = false;
+    loop.Frame(1.0 / 60, false);
+
     // Losing focus drops held keys; it pauses only during play (cursor locked).
     auto loseFocus = [&] {
         SDL_Event f{};
