@@ -167,6 +167,21 @@ void BuildScene(Application& app) {
     radial->fillOrigin = 0;
     radial->SetFillAmount(0.75f);
 
+    auto* barObj = GameObject::Create("HealthBar", &canvasObj->transform());
+    Place(barObj, Layout::kBarX, Layout::kBarY, Layout::kBarW, Layout::kBarH);
+    auto* bar = barObj->AddComponent<ui::Image>();
+    bar->color = {1, 0, 0, 1};
+    bar->type = ui::Image::Type::Filled;
+    bar->fillMethod = ui::Image::FillMethod::Horizontal;
+    bar->SetFillAmount(0.5f);
+    auto* columnObj = GameObject::Create("RepairColumn", &canvasObj->transform());
+    Place(columnObj, Layout::kColumnX, Layout::kColumnY, Layout::kColumnW, Layout::kColumnH);
+    auto* column = columnObj->AddComponent<ui::Image>();
+    column->color = {1, 1, 0, 1};
+    column->type = ui::Image::Type::Filled;
+    column->fillMethod = ui::Image::FillMethod::Vertical;
+    column->SetFillAmount(0.25f);
+
     auto* tipObj = GameObject::Create("Tip", &canvasObj->transform());
     Place(tipObj, Layout::kTextX, Layout::kTextY, Layout::kTextW, Layout::kTextH);
     auto* tip = tipObj->AddComponent<ui::Text>();

@@ -16,6 +16,8 @@ struct Layout {
     static constexpr int kTextX = 340, kTextY = 600, kTextW = 600, kTextH = 80;
     static constexpr int kButtonX = 60, kButtonY = 560, kButtonW = 240, kButtonH = 100;
     static constexpr int kIconX = 60, kIconY = 40, kIconSize = 128;
+    static constexpr int kBarX = 1040, kBarY = 220, kBarW = 160, kBarH = 20;  // red, half
+    static constexpr int kColumnX = 1220, kColumnY = 40, kColumnW = 20, kColumnH = 160;  // quarter
 };
 
 // Builds the scene in `app` (camera tagged "MainCamera").

@@ -99,6 +99,17 @@ TEST_F(WindowTest, ScreenshotOfTheTestSceneShowsEveryLayer) {
               (q - 20) * (q - 20) * 9 / 10);
     EXPECT_EQ(pic.Count(rx + q + 10, ry + q + 10, q - 20, q - 20, 0, 255, 255, 30), 0);
 
+    // Horizontal fill from the left, vertical fill from the bottom.
+    const int bx = Layout::kBarX, by = Layout::kBarY, bw = Layout::kBarW, bh = Layout::kBarH;
+    EXPECT_GT(pic.Count(bx + 2, by + 2, bw / 2 - 4, bh - 4, 255, 0, 0, 30),
+              (bw / 2 - 4) * (bh - 4) * 9 / 10);
+    EXPECT_EQ(pic.Count(bx + bw / 2 + 2, by + 2, bw / 2 - 4, bh - 4, 255, 0, 0, 30), 0);
+    const int cx = Layout::kColumnX, cy = Layout::kColumnY, cw = Layout::kColumnW,
+              ch = Layout::kColumnH;
+    EXPECT_GT(pic.Count(cx + 2, cy + ch * 3 / 4 + 2, cw - 4, ch / 4 - 4, 255, 255, 0, 30),
+              (cw - 4) * (ch / 4 - 4) * 9 / 10);
+    EXPECT_EQ(pic.Count(cx + 2, cy + 2, cw - 4, ch * 3 / 4 - 4, 255, 255, 0, 30), 0);
+
     // The Chinese tip: white glyph pixels and the green "+100" run, inside its box only.
     const int tx = Layout::kTextX, ty = Layout::kTextY;
     int white = pic.Count(tx, ty, Layout::kTextW, Layout::kTextH, 255, 255, 255, 20);
