@@ -22,7 +22,6 @@
 #include "game/match/GamePanel.h"
 #include "game/match/PlayerStatusPanel.h"
 #include "game/match/RepairPanel.h"
-#include "game/match/SettlePanel.h"
 
 namespace {
 
@@ -60,30 +59,6 @@ void PauseHunter(bool pause) {
     if (!EnemyAI::Instance) return;
     EnemyAI::Instance->isPause = pause;
     if (EnemyAI::Instance->agent) EnemyAI::Instance->agent->SetIsStopped(pause);
-}
-
-// The single exit of every ending: the match panels close, the settlement opens (reading
-// `final`, `repairNum` and `aiDeathNum`), the AI stops and the loops of the other channels end;
-// the match music keeps playing. GameManager carries it as StopGame(); until it does, the match
-// ends through the same steps here.
-template <class G>
-void CallStopGame(G* gm) {
-    if constexpr (requires { gm->StopGame(); }) {
-        gm->StopGame();
-    } else {
-        GameSys* gs = gm->gameSys ? gm->gameSys.get() : GameSys::Instance;
-        if (gs && gs->playerUI) gs->playerUI->SetActive(false);
-        if (gm->gamePanel) gm->gamePanel->SetWndState(false);
-        if (gm->playerStatusPanel) gm->playerStatusPanel->SetWndState(false);
-        if (gm->settlePanel) gm->settlePanel->SetWndState(true);
-        if (EnemyAI::Instance) EnemyAI::Instance->gameObject()->SetActive(false);
-        if (GameSys::Instance) GameSys::Instance->EndAI();
-        LOG_INFO("打开面板");
-        if (SoundManager::instance) {
-            SoundManager::instance->StopOtherMusic();
-            SoundManager::instance->StopOther1Music();
-        }
-    }
 }
 
 void SetShown(eng::GameObject* go, bool shown) {
@@ -360,7 +335,8 @@ void GameSys::SetCanMove(bool canMove) {
 }
 
 void GameSys::StopGame() {
-    if (GameManager::Instance) CallStopGame(GameManager::Instance);
+    // The single exit of every ending: the settlement opens and reads `final`.
+    if (GameManager::Instance) GameManager::Instance->StopGame();
 }
 
 eng::Sequence GameSys::CountDownA() {
