@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/MatchRunner.h"
+#include "app/Windowed.h"
 #include "content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/Files.h"
@@ -26,6 +27,10 @@ struct Options {
     int character = -1;  // -1: the first character of the role
     std::string bot = "play";
     std::string trace;
+    std::string window;
+    bool fullscreen = false;
+    std::string screenshot;
+    double at = 20.0;
 };
 
 bool ParseLogLevel(const std::string& s, eng::LogLevel& out) {
@@ -44,7 +49,7 @@ bool ParseLogLevel(const std::string& s, eng::LogLevel& out) {
     return true;
 }
 
-int Boot(const Options& opt) {
+int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt) {
     eng::AppConfig config;
     config.seed = opt.seed;
     config.dataDir = eng::ResolveDataDir(opt.dataDir);
@@ -67,13 +72,23 @@ int Boot(const Options& opt) {
         loop.RunFrames(10);
         LOG_INFO("booted: scene {}, {} objects", application.activeSceneName(),
                  application.objectCount());
-        if (opt.matches > 0) {
-            MatchOptions m;
-            m.hider = opt.role == "hider";
-            m.character = opt.character >= 0 ? opt.character : (m.hider ? 0 : 4);
-            m.matches = opt.matches;
-            m.bot = opt.bot;
-            m.seed = opt.seed;
+        MatchOptions m;
+        m.hider = opt.role == "hider";
+        m.character = opt.character >= 0 ? opt.character : (m.hider ? 0 : 4);
+        m.matches = opt.matches;
+        m.bot = opt.bot;
+        m.seed = opt.seed;
+        if (!opt.headless) {
+            // In a window: a screenshot is taken of the bot playing; otherwise the person plays,
+            // one match after another.
+            if (!wopt.screenshot.empty()) {
+                AddBot(application, opt.bot);
+                BeginMatch(application, m);
+            } else {
+                AddMatchLauncher(application, m);
+            }
+            rc = windowed(application, wopt);
+        } else if (opt.matches > 0) {
             rc = RunMatches(application, m);
         }
     }
@@ -83,7 +98,7 @@ int Boot(const Options& opt) {
 
 }  // namespace
 
-int Run(int argc, char** argv) {
+int Run(int argc, char** argv, WindowedRunner windowed) {
     CLI::App cli{"Hide and Seek at School"};
     cli.set_version_flag("--version", "hideandseek 0.1");
     Options opt;
@@ -103,6 +118,11 @@ int Run(int argc, char** argv) {
     cli.add_option("--bot", opt.bot, "Who takes the human's seat: play or idle")
         ->capture_default_str();
     cli.add_option("--trace", opt.trace, "Write the match events as JSON lines to this file");
+    cli.add_option("--window", opt.window, "Window size WxH (default 1280x720)");
+    cli.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
+    cli.add_option("--screenshot", opt.screenshot,
+                   "Play with the bot, fast-forward to --at seconds of game time, write a PNG");
+    cli.add_option("--at", opt.at, "Game time of the screenshot, seconds")->capture_default_str();
 
     try {
         cli.parse(argc, argv);
@@ -136,8 +156,17 @@ int Run(int argc, char** argv) {
         }
     }
     if (opt.bot != "play" && opt.bot != "idle") return usage("--bot must be play or idle");
+    WindowOptions wopt;
+    if (!opt.window.empty() && !ParseWindowSize(opt.window, wopt.width, wopt.height)) {
+        return usage("--window must look like 1280x720");
+    }
+    if (!(opt.at >= 0)) return usage("--at must be 0 or more seconds");
+    wopt.fullscreen = opt.fullscreen;
+    wopt.screenshot = opt.screenshot;
+    wopt.at = opt.at;
+    if (!opt.headless && !windowed) return usage("this build runs headless only: add --headless");
     eng::Log::SetLevel(level);
-    return Boot(opt);
+    return Boot(opt, windowed, wopt);
 }
 
 }  // namespace app

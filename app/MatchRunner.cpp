@@ -31,20 +31,34 @@ bool Shown(const eng::Component* c) {
     return c && c->gameObject()->activeInHierarchy();
 }
 
+// Starts the next match once the game is back in the menu scene and nothing is loading.
+class MatchLauncher : public eng::Behaviour {
+  public:
+    MatchOptions options;
+    void Update() override {
+        GameManager* gm = GameManager::Instance;
+        bool inMenu = eng::Application::Current().activeSceneName() == "Main" && !GameSys::Instance;
+        bool loading = ResSvc::Instance && ResSvc::Instance->loadScenePrgCB;
+        if (!gm || !inMenu || loading || Shown(gm->settlePanel)) {
+            wait_ = 0;
+            return;
+        }
+        wait_ += eng::Time::unscaledDeltaTime();
+        if (wait_ > 1.0f) {
+            wait_ = 0;
+            BeginMatch(eng::Application::Current(), options);
+        }
+    }
+
+  private:
+    float wait_ = 0;
+};
+
 MatchResult PlayOne(eng::Application& app, eng::HeadlessLoop& loop, const MatchOptions& o) {
     MatchResult r;
     GameManager* gm = GameManager::Instance;
     if (!gm || !ResSvc::Instance) return r;
-    // What the character panel does at the start button: role, character, load the match.
-    gm->isHidden = o.hider;
-    if (o.hider) {
-        gm->currentHideIndex = o.character;
-    } else {
-        gm->currentHunterIndex = o.character;
-    }
-    ResSvc::Instance->AsyncLoadScene("Game", [] {
-        if (GameManager::Instance) GameManager::Instance->FindGameSys();
-    });
+    BeginMatch(app, o);
 
     double playStart = -1, settledAt = -1, awardAt = -1, lastPress = -1;
     bool settled = false;
@@ -102,6 +116,34 @@ MatchResult PlayOne(eng::Application& app, eng::HeadlessLoop& loop, const MatchO
 
 }  // namespace
 
+void BeginMatch(eng::Application&, const MatchOptions& o) {
+    GameManager* gm = GameManager::Instance;
+    if (!gm || !ResSvc::Instance) return;
+    // What the character panel does at the start button: role, character, load the match.
+    gm->isHidden = o.hider;
+    if (o.hider) {
+        gm->currentHideIndex = o.character;
+    } else {
+        gm->currentHunterIndex = o.character;
+    }
+    ResSvc::Instance->AsyncLoadScene("Game", [] {
+        if (GameManager::Instance) GameManager::Instance->FindGameSys();
+    });
+}
+
+void AddBot(eng::Application& app, const std::string& mode) {
+    eng::GameObject* botObject = app.CreateObject("HumanSeatBot");
+    botObject->DontDestroyOnLoad();
+    auto* bot = botObject->AddComponent<HumanSeatBot>();
+    bot->mode = mode == "idle" ? HumanSeatBot::Mode::Idle : HumanSeatBot::Mode::Play;
+}
+
+void AddMatchLauncher(eng::Application& app, const MatchOptions& options) {
+    eng::GameObject* g = app.CreateObject("MatchLauncher");
+    g->DontDestroyOnLoad();
+    g->AddComponent<MatchLauncher>()->options = options;
+}
+
 std::string FormatMatchLine(int index, const MatchOptions& o, const MatchResult& r) {
     char playTime[32];
     std::snprintf(playTime, sizeof playTime, "%.2f", r.playTime);
@@ -117,10 +159,7 @@ int RunMatches(eng::Application& app, const MatchOptions& o) {
     eng::HeadlessLoop loop(app);
     app.AddSceneLoadedHook(
         [](const std::string& name) { eng::Trace::Emit("scene_loaded").Str("name", name); });
-    eng::GameObject* botObject = app.CreateObject("HumanSeatBot");
-    botObject->DontDestroyOnLoad();
-    auto* bot = botObject->AddComponent<HumanSeatBot>();
-    bot->mode = o.bot == "idle" ? HumanSeatBot::Mode::Idle : HumanSeatBot::Mode::Play;
+    AddBot(app, o.bot);
 
     int won = 0, lost = 0, unfinished = 0;
     for (int i = 1; i <= o.matches; ++i) {

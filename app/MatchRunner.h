@@ -35,6 +35,17 @@ struct MatchResult {
     int levelPrg = 0;
 };
 
+// What the menu's start button does: sets the role and character and loads "Game" behind the
+// loading panel, then finds its match controller.
+void BeginMatch(eng::Application& app, const MatchOptions& options);
+
+// Puts the bot in the human's seat (an object that survives scene loads).
+void AddBot(eng::Application& app, const std::string& mode);
+
+// In a window without the menus' start flow yet: starts a match whenever the game is back in
+// "Main", so a person can play one match after another.
+void AddMatchLauncher(eng::Application& app, const MatchOptions& options);
+
 // Runs `options.matches` matches in `app` (booted, "Main" loaded) and prints their lines.
 // Returns 0, or 1 when a match did not finish in its time limit.
 int RunMatches(eng::Application& app, const MatchOptions& options);

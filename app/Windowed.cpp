@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+
+#include "engine/audio/AudioService.h"
+#include "engine/audio/SdlMixerAudioDevice.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -37,6 +41,9 @@ int RunWindowed(eng::Application& app, const WindowOptions& o) {
     cfg.font = o.font;
     // A screenshot run must not wait for the display between its few drawn frames.
     cfg.vsync = o.screenshot.empty();
+    // Sound through the desktop's mixer; with no output device the game stays silent (the
+    // audio service logs one line and keeps the headless device).
+    eng::AudioService::Get(app).SetDevice(std::make_unique<eng::SdlMixerAudioDevice>());
     eng::SdlWindowLoop loop(app);
     std::string error;
     if (!loop.Open(cfg, &error)) {
