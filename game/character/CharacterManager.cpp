@@ -1,5 +1,7 @@
 #include "game/character/CharacterManager.h"
 
+#include <algorithm>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +12,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/adverts/ADManager.h"
 #include "game/ai/hiders/AiPlayer.h"
@@ -19,6 +22,7 @@
 #include "game/character/Machine.h"
 #include "game/character/PropInteract.h"
 #include "game/character/PropManager.h"
+#include "game/character/RaySelectObject.h"
 #include "game/character/ThirdPersonController.h"
 #include "game/framework/AssetManager.h"
 #include "game/framework/EventListener.h"
@@ -79,13 +83,37 @@ void SetOutline(PropInteract* prop, bool on) {
     if (prop && prop->outline) prop->outline->SetEnabled(on);
 }
 
+// The six item props: the key the loadout carries, the log line of a use, the HUD icon and the
+// PropManager operation.
+struct ItemProp {
+    const char* key;
+    const char* logLine;
+    const char* icon;
+    void (PropManager::*use)();
+};
+constexpr ItemProp kItemProps[] = {
+    {"bloodBag", "血包", "PeekIcon/yxcz_daoju_1", &PropManager::BloodBag},
+    {"speedShoes", "加速鞋", "PeekIcon/yxcz_daoju_2", &PropManager::SpeedShoes},
+    {"perspectivePowder", "显性磷粉", "PeekIcon/yxcz_daoju_5", &PropManager::PerspectivePowder},
+    {"flashCamera", "闪光相机", "PeekIcon/yxcz_daoju_6", &PropManager::FlashCamera},
+    {"ITill", "智力药丸", "PeekIcon/yxcz_daoju_7", &PropManager::ITill},
+    {"invisibleClothes", "隐形披风", "PeekIcon/yxcz_daoju_8", &PropManager::InvisibleClothes},
+};
+
+const ItemProp* FindItemProp(const std::string& key) {
+    for (const ItemProp& prop : kItemProps) {
+        if (key == prop.key) return &prop;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void CharacterManager::Awake() {
     Instance = this;
     personController = gameObject()->GetComponent<ThirdPersonController>();
     characterController = gameObject()->GetComponent<eng::CharacterController>();
-    // rayselectObject is taken here once the aim selection of the copy disguise exists.
+    rayselectObject = gameObject()->GetComponent<RaySelectObject>();
     inputs = &gameObject()->app().input();
     if (change_btn && change_btn->transform().childCount() > 0) {
         changeCDImage =
@@ -267,17 +295,248 @@ void CharacterManager::RemoveFocus() {
     focus = nullptr;
 }
 
-void CharacterManager::ChangeHuman() {
+// ---- disguise
+
+void CharacterManager::PlayChangeEffect() {
     if (body && body->transform().parent() && AssetManager::instance) {
         AssetManager::instance->GetEffect(
             "Smoke", nullptr, body->transform().parent()->position() + eng::Vec3{0.0f, 0.5f, 0.0f});
     }
     PlayEffect(SoundName::deformation, 1.0f);
+}
+
+void CharacterManager::HideForms() {
     for (eng::GameObject* form : propList) Show(form, false);
+}
+
+void CharacterManager::MaybeLoseHunter() {
+    if (!EnemyAI::Instance) return;
+    if (gameObject()->app().random().Range(0, 10) >= 5) EnemyAI::Instance->lockedPlayer = nullptr;
+}
+
+void CharacterManager::ChangeProp() {
+    if (death || changeTime >= kChangeBlockedFrom) return;
+    const bool bodyHidden = body && !body->activeSelf();
+    const bool toHuman = bodyHidden || isProp;
+    const bool formKnown = currentPropIndex >= 0 &&
+                           currentPropIndex < static_cast<int>(propList.size()) &&
+                           propList[static_cast<size_t>(currentPropIndex)];
+    if (!toHuman && !formKnown) {
+        LOG_WARN("no disguise form at {}", currentPropIndex);
+        return;
+    }
+    PlayChangeEffect();
+    // Only the player's own repair stops: a team-mate decoding there goes on.
+    if (currentMachine && personController) personController->OutMachine();
+    if (toHuman) {
+        // A worn copy goes too, so the body never shows together with it.
+        if (isObject) ReturnToAdultForm();
+        HideForms();
+        Show(body, true);
+        isProp = false;
+        changeTime = changeCD;
+        SetPivotHeight(kPivotHumanHeight);
+        eng::Trace::Emit("disguise").Int("form", -1);
+        return;
+    }
+    Show(body, false);
+    isProp = true;
+    Show(propList[static_cast<size_t>(currentPropIndex)], true);
+    MaybeLoseHunter();
+    changeTime = changeCD;
+    SetPivotHeight(kPivotFormHeight);
+    eng::Trace::Emit("disguise").Int("form", currentPropIndex);
+}
+
+void CharacterManager::SetChangeClick() {
+    PropInteract* prop = currentPropInteract.get();
+    if (!prop) return;
+    // The prop leaves the level with its Interact; its trigger then sends no exit, so the
+    // reach ends here.
+    currentPropInteract = nullptr;
+    SetOutline(prop, false);
+    Show(sceneChange_btn, false);
+    prop->Interact();
+}
+
+void CharacterManager::ChangePropByType(int propType) {
+    if (death) return;
+    if (propType < 0 || propType >= static_cast<int>(propList.size())) {
+        LOG_WARN("no disguise form for prop type {}", propType);
+        return;
+    }
+    if (changeNum > 0) {
+        changeNum -= 1;
+        ChangePropByScene(propType);
+        return;
+    }
+    if (!ADManager::_instance) return;
+    eng::Ref<CharacterManager> self(this);
+    ADManager::_instance->showVideo(
+        [self, propType] {
+            // A video that ends after a knock-down (or after the match) changes nothing.
+            if (CharacterManager* cm = self.get(); cm && !cm->death)
+                cm->ChangePropByScene(propType);
+        },
+        nullptr);
+}
+
+void CharacterManager::ChangePropByScene(int propType) {
+    if (propType < 0 || propType >= static_cast<int>(propList.size()) ||
+        !propList[static_cast<size_t>(propType)]) {
+        LOG_WARN("no disguise form for prop type {}", propType);
+        return;
+    }
+    Show(sceneChange_btn, false);
+    PlayChangeEffect();
+    if (currentMachine && personController) personController->OutMachine();
+    if (isObject) ReturnToAdultForm();
+    HideForms();
+    Show(body, false);
+    isProp = true;
+    Show(propList[static_cast<size_t>(propType)], true);
+    currentPropIndex = propType;
+    LOG_INFO("currentPropIndex:{}", currentPropIndex);
+    MaybeLoseHunter();
+    SetPivotHeight(kPivotFormHeight);
+    eng::Trace::Emit("disguise").Int("form", propType);
+}
+
+void CharacterManager::ChangeHuman() {
+    PlayChangeEffect();
+    HideForms();
     Show(body, true);
     isProp = false;
     SetPivotHeight(kPivotHumanHeight);
     eng::Trace::Emit("disguise").Int("form", -1);
+}
+
+void CharacterManager::ChangeSelectedObject() {
+    eng::Collider* selected = selectedObj.get();
+    if (!selected || !initialPos) return;
+    eng::GameObject* original = selected->gameObject();
+    eng::GameObject* copy = gameObject()->app().Instantiate(original, initialPos);
+    if (!copy) {
+        LOG_WARN("{} cannot be copied", original->name());
+        return;
+    }
+    Show(ui_Interact, false);
+    Show(ui_Resrt, true);
+    if (inputs) inputs->interact = false;
+    isObject = true;
+
+    copy->transform().SetLocalPosition(eng::Vec3::Zero());
+    copy->transform().SetLocalRotation(original->transform().rotation());
+    copy->transform().SetLocalScale(original->transform().localScale());
+    // The copy is part of the player now: the hunter's sight finds it on "Player", the aim
+    // does not select it again, and it does not glow like the object under the aim.
+    const int playerLayer = GameLayers().player;
+    copy->SetTag("Player");
+    copy->SetLayer(playerLayer);
+    for (eng::Transform* child : copy->transform().children()) {
+        child->gameObject()->SetLayer(playerLayer);
+    }
+    for (eng::Outline* outline : copy->GetComponentsInChildren<eng::Outline>(true)) {
+        outline->SetEnabled(false);
+    }
+
+    // A form worn before goes: one appearance at a time.
+    if (isProp) {
+        HideForms();
+        isProp = false;
+        SetPivotHeight(kPivotHumanHeight);
+        eng::Trace::Emit("disguise").Int("form", -1);
+    }
+    Show(body, false);
+    DropCopies(1);
+}
+
+void CharacterManager::DropCopies(int keep) {
+    if (!initialPos) return;
+    // Child 0 is the fixed point of the scene; copies follow it, the newest last. Older ones
+    // leave the hierarchy at once, so a second copy in the same frame still counts right.
+    while (initialPos->childCount() > 1 + keep) {
+        eng::GameObject* old = initialPos->GetChild(1)->gameObject();
+        old->transform().SetParent(nullptr);
+        old->SetActive(false);
+        gameObject()->app().Destroy(old);
+    }
+}
+
+void CharacterManager::ReturnToAdultForm() {
+    isObject = false;
+    DropCopies(0);
+    Show(ui_Resrt, false);
+    Show(body, true);
+}
+
+void CharacterManager::InteravtButtonActive(bool active) {
+    Show(ui_Interact, active);
+}
+
+void CharacterManager::ResetButtonActive(bool active) {
+    Show(ui_Resrt, active);
+}
+
+eng::MeshRenderer* CharacterManager::ModelRenderer() {
+    if (!skinMeshRender && currentGo && currentGo->transform().childCount() > 0) {
+        skinMeshRender =
+            currentGo->transform().GetChild(0)->gameObject()->GetComponent<eng::MeshRenderer>();
+    }
+    return skinMeshRender;
+}
+
+void CharacterManager::Invisible() {
+    isInvisible = true;
+    if (eng::MeshRenderer* r = ModelRenderer()) r->SetFloatOnAll("_AlphaScale", kInvisibleAlpha);
+    // A second cloak within the 5 s adds a second end; the first one due ends the effect.
+    Invoke("CancelInvisible", kInvisibleSeconds, [this] { CancelInvisible(); });
+}
+
+void CharacterManager::CancelInvisible() {
+    isInvisible = false;
+    if (eng::MeshRenderer* r = ModelRenderer()) r->SetFloatOnAll("_AlphaScale", 1.0f);
+}
+
+// ---- in-match props
+
+void CharacterManager::SetPropInGame(const std::vector<std::string>& list) {
+    usePropInGameList = list;
+    eng::Ref<CharacterManager> self(this);
+    const size_t slots = std::min(list.size(), propShopList.size());
+    if (list.size() > propShopList.size()) {
+        LOG_WARN("{} props for {} prop buttons", list.size(), propShopList.size());
+    }
+    for (size_t i = 0; i < slots; ++i) {
+        eng::GameObject* slot = propShopList[i];
+        if (!slot) continue;
+        if (const ItemProp* prop = FindItemProp(list[i])) {
+            auto* image = slot->GetComponent<eng::ui::Image>();
+            if (image && AssetManager::instance) {
+                image->sprite = AssetManager::instance->GetIconSprite2D(prop->icon);
+            }
+        }
+        slot->SetActive(true);
+        if (auto* button = slot->GetComponent<eng::ui::Button>()) {
+            // The slot carries this loadout's prop only: a second hand-over replaces it.
+            button->onClick.RemoveAllListeners();
+            eng::Ref<eng::GameObject> slotRef(slot);
+            button->onClick.AddListener([self, i, slotRef] {
+                CharacterManager* cm = self.get();
+                if (!cm) return;
+                if (i < cm->usePropInGameList.size()) cm->OnPropClick(cm->usePropInGameList[i]);
+                if (eng::GameObject* go = slotRef.get()) go->SetActive(false);
+            });
+        }
+    }
+}
+
+void CharacterManager::OnPropClick(const std::string& key) {
+    const ItemProp* prop = FindItemProp(key);
+    if (!prop || !PropManager::Instance) return;
+    (PropManager::Instance->*(prop->use))();
+    LOG_INFO("{}", prop->logLine);
+    eng::Trace::Emit("prop_used").Str("key", prop->key);
 }
 
 void CharacterManager::SetPivotHeight(float height) {
@@ -312,9 +571,9 @@ void CharacterManager::OnTriggerEnter(eng::Collider* other) {
         if (changeNum == 0 && sceneChange_btn && sceneChange_btn->transform().childCount() > 0) {
             sceneChange_btn->transform().GetChild(0)->gameObject()->SetActive(true);
         }
-        SetOutline(currentPropInteract, false);
+        SetOutline(currentPropInteract.get(), false);
         currentPropInteract = go->GetComponent<PropInteract>();
-        SetOutline(currentPropInteract, true);
+        SetOutline(currentPropInteract.get(), true);
     }
 }
 
@@ -325,7 +584,7 @@ void CharacterManager::OnTriggerExit(eng::Collider* other) {
 
     if (go->layer() == layers.prop) {
         Show(sceneChange_btn, false);
-        SetOutline(currentPropInteract, false);
+        SetOutline(currentPropInteract.get(), false);
         currentPropInteract = nullptr;
     }
     if (go->layer() == layers.machine) {

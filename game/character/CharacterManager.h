@@ -11,14 +11,25 @@
 // The match ends from here in two ways: reaching the gate standing (won) and the knock-down
 // window running out (lost, once: `isSettle`).
 //
-// The fields of the disguise (the forms, the copies, the change buttons) and of the in-match
-// props are declared here; their operations arrive with the disguise and the prop buttons.
+// It also carries the hider's disguise and the in-match prop buttons:
+//   - the change button toggles between the body and the character's own form (`propList`
+//     at `currentPropIndex`), with a 2.5 s cool-down;
+//   - a scene prop in reach turns the hider into that prop's kind: three free changes a match,
+//     then each costs a rewarded video; the prop leaves the level either way;
+//   - the interact button copies the object under the aim (RaySelectObject) onto the player;
+//     the reset button drops the copy again;
+//   - the invisibility cloak makes the model translucent ("_AlphaScale" 0.3) for 5 s.
+// The three appearances are exclusive: human (body shown), a form (`isProp`), a copy
+// (`isObject`); taking one leaves the other. The trace records each form taken ("disguise",
+// the form's PropType) and each turn back from a form (-1).
+// The prop buttons (`propShopList`) each run one loadout prop once (SetPropInGame).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 class CharacterController;
@@ -53,7 +64,7 @@ class CharacterManager : public eng::Behaviour {
     bool iTill = false;                      // intelligence pill active: machines repair faster
     RevivePanel* revivePanel = nullptr;      // the knock-down count-down panel (scene)
     eng::Transform* initialPos = nullptr;    // parent of copied scene objects (scene)
-    eng::Collider* selectedObj = nullptr;    // scene object chosen for copying
+    eng::Ref<eng::Collider> selectedObj;     // scene object chosen for copying (aim selection)
     eng::GameObject* body = nullptr;         // the visible human body (scene)
     Machine* currentMachine = nullptr;       // machine whose trigger the capsule last entered
     eng::GameObject* canvas = nullptr;       // the player's button canvas (scene)
@@ -69,7 +80,7 @@ class CharacterManager : public eng::Behaviour {
     eng::GameObject* heal_btn = nullptr;    // heal the downed team-mate in reach
     ThirdPersonController* personController = nullptr;        // fetched when created
     eng::CharacterController* characterController = nullptr;  // the capsule, fetched
-    RaySelectObject* rayselectObject = nullptr;  // aim selection; arrives with the copy disguise
+    RaySelectObject* rayselectObject = nullptr;  // aim selection of the same object, fetched
     eng::InputState* inputs = nullptr;           // the player's input state, fetched
     eng::GameObject* propListParent = nullptr;   // parent of the disguise forms (scene)
     std::vector<eng::GameObject*>
@@ -96,14 +107,17 @@ class CharacterManager : public eng::Behaviour {
     bool isHealing = false;                       // healing an AI team-mate
     CurePanel* curePanel = nullptr;               // the healing progress panel (scene)
     AiInteractable* aiInteractable = nullptr;     // the downed team-mate in reach
-    PropInteract* currentPropInteract = nullptr;  // the scene prop in reach
+    eng::Ref<PropInteract> currentPropInteract;   // the scene prop in reach
     eng::GameObject* cameraPivot = nullptr;       // what the camera target hangs from (scene)
     eng::MeshRenderer* skinMeshRender = nullptr;  // renderer of the model in use
 
     // Local heights of the camera pivot for the human and for a form.
     static constexpr float kPivotHumanHeight = 1.375f;
     static constexpr float kPivotFormHeight = 0.6f;
-    static constexpr float kSettleThreshold = 0.05f;  // window left at which the match is lost
+    static constexpr float kSettleThreshold = 0.05f;   // window left at which the match is lost
+    static constexpr float kChangeBlockedFrom = 0.1f;  // cool-down left that still blocks a change
+    static constexpr float kInvisibleSeconds = 5.0f;   // length of the cloak
+    static constexpr float kInvisibleAlpha = 0.3f;     // "_AlphaScale" while the cloak is on
 
     void Awake() override;
     void Start() override;
@@ -133,8 +147,33 @@ class CharacterManager : public eng::Behaviour {
     void SetFocus(Interactable* newFocus);
     void SetFocus();
     void RemoveFocus();
+    // ---- disguise
+    // The change button: body <-> own form, blocked while knocked down or cooling down.
+    void ChangeProp();
+    // The scene-change button: the scene prop in reach turns the hider into its kind.
+    void SetChangeClick();
+    // A scene prop was used: a free change, or a rewarded video once the free ones are gone.
+    void ChangePropByType(int propType);
+    // Takes the form `propType` at once (no cool-down); out-of-range kinds change nothing.
+    void ChangePropByScene(int propType);
     // Back to the human body from a form (smoke and the change sound, no cool-down).
     void ChangeHuman();
+    // The interact button: a copy of the selected object is worn instead of the body.
+    void ChangeSelectedObject();
+    // The reset button: the copy is dropped and the body shown.
+    void ReturnToAdultForm();
+    // Shows or hides the interact button / the reset button.
+    void InteravtButtonActive(bool active);
+    void ResetButtonActive(bool active);
+    // The invisibility cloak: the model turns translucent; CancelInvisible ends it 5 s later.
+    void Invisible();
+    void CancelInvisible();
+
+    // ---- in-match props
+    // Shows one prop button per loadout key (at most as many as there are buttons).
+    void SetPropInGame(const std::vector<std::string>& list);
+    // Uses the prop `key` once; a key outside the six does nothing.
+    void OnPropClick(const std::string& key);
 
     void OnTriggerEnter(eng::Collider* other) override;
     void OnTriggerExit(eng::Collider* other) override;
@@ -142,4 +181,14 @@ class CharacterManager : public eng::Behaviour {
   private:
     void ResetCanAtk();
     void SetPivotHeight(float height);
+    // Smoke at the root's feet and the change sound.
+    void PlayChangeEffect();
+    // Hides every form.
+    void HideForms();
+    // Destroys every copy under `initialPos` but the newest `keep` ones (its fixed child stays).
+    void DropCopies(int keep);
+    // One chance in two that the hunter AI loses the player (a change into a form).
+    void MaybeLoseHunter();
+    // The renderer of the model in use, looked up on the current model when not yet known.
+    eng::MeshRenderer* ModelRenderer();
 };

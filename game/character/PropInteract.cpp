@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Outline.h"
+#include "game/character/CharacterManager.h"
 
 void PropInteract::Awake() {
     outline = gameObject()->GetComponent<eng::Outline>();
@@ -11,7 +12,9 @@ void PropInteract::Awake() {
 
 void PropInteract::Interact() {
     LOG_INFO("interact{}", gameObject()->name());
-    // The hider takes this prop's form here (CharacterManager.ChangePropByType) once the
-    // disguise arrives. The prop leaves the level in any case, also when a video is declined.
+    if (CharacterManager::Instance) {
+        CharacterManager::Instance->ChangePropByType(static_cast<int>(propType));
+    }
+    // The prop leaves the level in any case, also when a video is declined.
     gameObject()->app().Destroy(gameObject());
 }
