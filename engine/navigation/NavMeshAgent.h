@@ -81,6 +81,7 @@ class NavMeshAgent : public ClonableComponent<NavMeshAgent> {
     bool stopped_ = false;
     bool approaching_ = false;  // steering the last straight stretch ourselves (see .cpp)
     Vec3 approachTarget_;
+    float stallTime_ = 0.0f;    // seconds the final approach has made no headway
     bool slideWanted_ = false;  // a nearby destination arrived while the path was being planned
     Vec3 slideTo_;
     Vec3 navPosition_;

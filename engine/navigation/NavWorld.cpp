@@ -19,8 +19,13 @@ namespace {
 
 constexpr float kMaxAgentRadius = 2.0f;  // the crowd's neighbour grid is sized for this
 constexpr float kArriveEpsilon = 0.05f;  // arrival distance when stoppingDistance is 0
-constexpr int kQueryNodes = 4096;        // A* node pool of path queries
-constexpr int kMaxPathPolys = 512;       // longer paths come back partial
+// An agent held off the last metre of its path by another agent standing at the goal (the
+// crowd's separation keeps them apart) counts as arrived once it has made no headway for this
+// long; otherwise it would wait for good, path still set, a hand's width from its goal.
+constexpr float kStallArriveSeconds = 0.5f;
+constexpr float kStallArriveDistance = 1.0f;  // only this close to the goal, metres
+constexpr int kQueryNodes = 4096;             // A* node pool of path queries
+constexpr int kMaxPathPolys = 512;            // longer paths come back partial
 constexpr int kMaxCorners = 256;
 constexpr float kSlideDistance = 1.0f;  // destinations moved less than this slide the path
 
@@ -552,7 +557,14 @@ void NavWorld::ReadBack(NavMeshAgent& a, float dt) {
         const float d = Dist2D(now, a.approachTarget_);
         Vec3 was = a.approachTarget_ - before, is = a.approachTarget_ - now;
         const bool passed = was.x * is.x + was.z * is.z < 0.0f;
-        if (d <= arrive + 1e-3f || passed) {
+        const float headway = Dist2D(before, a.approachTarget_) - d;
+        if (d < kStallArriveDistance && headway < 0.01f * std::max(dt, 1e-3f)) {
+            a.stallTime_ += dt;
+        } else {
+            a.stallTime_ = 0.0f;
+        }
+        if (d <= arrive + 1e-3f || passed || a.stallTime_ >= kStallArriveSeconds) {
+            a.stallTime_ = 0.0f;
             arrived();
         } else if (d > ApproachZone(a, ag->params) + 1.0f) {
             // Pushed far off the straight stretch (by other agents): plan again.
@@ -572,6 +584,7 @@ void NavWorld::ReadBack(NavMeshAgent& a, float dt) {
             arrived();
         } else if (d <= ApproachZone(a, ag->params)) {
             a.approaching_ = true;
+            a.stallTime_ = 0.0f;
             a.approachTarget_ = end;
         }
     }

@@ -333,3 +333,20 @@ TEST(AgentChaseTest, FollowsATargetThatMovesEveryFrameAcrossABusyHall) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AgentTest, AnAgentStandingAtTheGoalDoesNotHoldTheOtherOffForGood) {
+    // The hunter walking to a patrol point while a hider lingers right beside it: the crowd keeps
+    // them apart, and the walker must still count as arrived.
+    NavMeshAgent* walker = MakeAgent({2, 0, 5});
+    NavMeshAgent* stander = MakeAgent({8.0f, 0, 5.3f});
+    ASSERT_TRUE(walker->isOnNavMesh());
+    ASSERT_TRUE(stander->isOnNavMesh());
+    ASSERT_TRUE(walker->SetDestination({7.6f, 0, 5}));
+    double took = RunUntil([&] { return !walker->hasPath(); }, 20);
+    ASSERT_GT(took, 0) << "stalled at " << walker->transform().position().x;
+    EXPECT_LE(Flat(walker->transform().position(), {7.6f, 0, 5}), 1.0f);
+}
+
+}  // namespace
