@@ -2,6 +2,7 @@
 
 #include "content/framework/IconSprites.h"
 #include "content/framework/UiBuild.h"
+#include "content/game/MatchPanels.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -61,6 +62,9 @@ eng::GameObject* Build(eng::Application& app, eng::Transform* parent) {
         AddPanel<PlayerStatusPanel>(app, "PlayerStatusPanel", canvas, Color(0, 0, 0, 0), false);
     gm->settlePanel =
         AddPanel<SettlePanel>(app, "SettlePanel", canvas, Color(0, 0, 0, 0.75f), false);
+    // The match panels' insides and the reward box (above the settlement, below the loading
+    // panel and the tip box).
+    LayOutMatchPanels(app, *gm, canvas);
 
     // The loading panel: a percentage over a bar that fills from the left.
     LoadingPanel* loading =

@@ -1,0 +1,285 @@
+#include "content/game/MatchPanels.h"
+
+#include <string>
+#include <vector>
+
+#include "content/framework/IconSprites.h"
+#include "content/framework/UiBuild.h"
+#include "content/game/MatchSprites.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/framework/GameManager.h"
+#include "game/match/GamePanel.h"
+#include "game/match/GuidePanel.h"
+#include "game/match/PlayerStatusPanel.h"
+#include "game/match/SettlePanel.h"
+#include "game/menus/AwardPanel.h"
+
+namespace content {
+
+namespace {
+
+using eng::Color;
+using eng::Vec2;
+
+const Color kInk{0.15f, 0.15f, 0.20f};
+const Color kPaper{0.97f, 0.96f, 0.92f};
+const Color kGold{1.0f, 0.85f, 0.30f};
+const Color kGreen{0.30f, 0.85f, 0.45f};
+
+struct Layout {
+    eng::Application& app;
+
+    eng::GameObject* Box(const std::string& name, eng::GameObject* parent, Vec2 anchor, Vec2 size,
+                         Color color, Vec2 offset = {}) {
+        eng::GameObject* go = ui::Rect(app, name, parent, anchor, offset, size);
+        auto* image = ui::AddImage(go, color);
+        image->sprite = sprites::PanelFrame();
+        image->type = eng::ui::Image::Type::Sliced;
+        image->raycastTarget = false;
+        return go;
+    }
+    eng::ui::Image* Picture(const std::string& name, eng::GameObject* parent, Vec2 anchor,
+                            Vec2 size, std::shared_ptr<eng::ui::Sprite> sprite,
+                            Color color = Color::White(), Vec2 offset = {}) {
+        eng::GameObject* go = ui::Rect(app, name, parent, anchor, offset, size);
+        auto* image = ui::AddImage(go, color);
+        image->sprite = std::move(sprite);
+        image->preserveAspect = true;
+        image->raycastTarget = false;
+        return image;
+    }
+    eng::ui::Text* Label(const std::string& name, eng::GameObject* parent, Vec2 anchor, Vec2 size,
+                         const std::string& text, int fontSize, Color color = Color::White(),
+                         Vec2 offset = {}) {
+        return ui::AddText(ui::Rect(app, name, parent, anchor, offset, size), text, fontSize,
+                           color);
+    }
+    eng::ui::Button* Button(const std::string& name, eng::GameObject* parent, Vec2 anchor,
+                            Vec2 size, const std::string& text, Color color, Vec2 offset = {}) {
+        eng::GameObject* go = ui::Rect(app, name, parent, anchor, offset, size);
+        auto* image = ui::AddImage(go, color);
+        image->sprite = sprites::PanelFrame();
+        image->type = eng::ui::Image::Type::Sliced;
+        auto* button = go->AddComponent<eng::ui::Button>();
+        if (!text.empty()) ui::AddText(ui::Fill(app, "Text", go), text, 44, kInk);
+        return button;
+    }
+    // A filled bar: its back on `go`, the fill as the first child.
+    eng::ui::Image* FillBar(eng::GameObject* go, Color back, Color fill) {
+        ui::AddImage(go, back)->raycastTarget = false;
+        eng::ui::Image* bar = ui::AddImage(ui::Fill(app, "Fill", go), fill);
+        bar->raycastTarget = false;
+        bar->type = eng::ui::Image::Type::Filled;
+        bar->fillMethod = eng::ui::Image::FillMethod::Horizontal;
+        return bar;
+    }
+};
+
+// ---------------------------------------------------------------- the HUD
+
+eng::GameObject* GuidePage(Layout& l, eng::GameObject* guide, const char* name, const char* title,
+                           const std::vector<const char*>& lines) {
+    eng::GameObject* page = ui::Fill(l.app, name, guide);
+    l.Label("Title", page, {0.5f, 0.86f}, {900, 90}, title, 64, kInk);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        l.Label("Line" + std::to_string(i), page, {0.5f, 0.66f - 0.14f * static_cast<float>(i)},
+                {980, 70}, lines[i], 40, kInk);
+    }
+    return page;
+}
+
+void LayOutGamePanel(Layout& l, GamePanel* hud) {
+    eng::GameObject* p = hud->gameObject();
+
+    // The clock at the top: minutes, a colon, seconds.
+    eng::GameObject* clock = l.Box("Clock", p, {0.5f, 0.955f}, {280, 84}, Color(0, 0, 0, 0.55f));
+    hud->timeMin = l.Label("timeMin", clock, {0.3f, 0.5f}, {110, 80}, "10", 60);
+    l.Label("Colon", clock, {0.5f, 0.5f}, {30, 80}, ":", 60);
+    hud->timeSce = l.Label("timeSce", clock, {0.7f, 0.5f}, {110, 80}, "00", 60);
+
+    // Five machine slots under it; an icon lights up per decoded machine.
+    for (int i = 0; i < 5; ++i) {
+        const Vec2 at{0.5f, 0.885f};
+        const Vec2 offset{-168.0f + 84.0f * static_cast<float>(i), 0.0f};
+        l.Picture("MachineSlot" + std::to_string(i), p, at, {68, 68}, sprites::MachineIcon(),
+                  Color(0.2f, 0.2f, 0.25f, 0.6f), offset);
+        eng::ui::Image* icon = l.Picture("repairMachie" + std::to_string(i), p, at, {68, 68},
+                                         sprites::MachineIcon(), Color::White(), offset);
+        icon->gameObject()->SetActive(false);
+        hud->repairMachie.push_back(icon->gameObject());
+    }
+
+    // The task block, top left: two lines, each an icon (child 0) and a text (child 1).
+    eng::GameObject* tasks = ui::Rect(l.app, "playerTaskUI", p, {0.17f, 0.86f}, {}, {600, 150});
+    for (int i = 0; i < 2; ++i) {
+        eng::GameObject* line =
+            l.Box("Task" + std::to_string(i + 1), tasks, {0.5f, i == 0 ? 0.75f : 0.25f}, {600, 66},
+                  Color(0, 0, 0, 0.45f));
+        l.Picture("Icon", line, {0.06f, 0.5f}, {48, 48},
+                  i == 0 ? sprites::MachineIcon() : sprites::RepairMarker());
+        eng::ui::Text* text = l.Label("Text", line, {0.55f, 0.5f}, {520, 60}, "", 36);
+        text->alignment = eng::ui::TextAnchor::MiddleLeft;
+    }
+    hud->playerTaskUI = tasks;
+
+    // The settings button and its panel (the settings themselves arrive with the menus).
+    eng::ui::Button* setting =
+        l.Button("setting_btn", p, {0.965f, 0.93f}, {96, 96}, "", Color(0.2f, 0.22f, 0.28f, 0.8f));
+    l.Picture("Cog", setting->gameObject(), {0.5f, 0.5f}, {70, 70}, sprites::Cog());
+    setting->onClick.AddListener([hud] { hud->SettingClick(); });
+    eng::GameObject* settings = l.Box("SettingPanel", p, {0.5f, 0.5f}, {900, 560}, kPaper);
+    l.Label("Title", settings, {0.5f, 0.85f}, {600, 90}, "设置", 60, kInk);
+    settings->SetActive(false);
+    hud->settingPanel = settings;
+
+    // The guide: the hider's page, the hunter's page, then the close button.
+    eng::GameObject* guide = l.Box("GuidePanel", p, {0.5f, 0.42f}, {1120, 560}, kPaper);
+    GuidePage(l, guide, "HiderPage", "躲藏者",
+              {"破译三台密码机，学校大门就会打开", "躲开追捕者：被击倒后10秒内点击挣扎按钮",
+               "救起倒地的队友，一起逃出学校大门"});
+    GuidePage(l, guide, "HunterPage", "追捕者",
+              {"找到躲藏者，用武器击倒他们", "不要让他们破译三台密码机", "击倒四位躲藏者就能获胜"});
+    l.Button("cancel_btn", guide, {0.5f, 0.1f}, {360, 96}, "我知道了", kGold);
+    guide->AddComponent<GuidePanel>()->gamePanel = hud;
+    guide->SetActive(false);
+    hud->guidePanel = guide;
+}
+
+// ---------------------------------------------------------------- the status panel
+
+eng::Transform* StatusEntry(Layout& l, eng::GameObject* panel, const std::string& name, float y) {
+    eng::GameObject* entry = l.Box(name, panel, {0.095f, y}, {330, 96}, Color(0, 0, 0, 0.45f));
+    // The six children, in the order the panel reads them.
+    l.Picture("Portrait", entry, {0.16f, 0.5f}, {80, 80}, nullptr);
+    l.Picture("Attacked", entry, {0.27f, 0.78f}, {40, 40}, sprites::AttackedMarker())
+        ->gameObject()
+        ->SetActive(false);
+    l.Picture("Downed", entry, {0.16f, 0.5f}, {74, 74}, sprites::DownedMarker())
+        ->gameObject()
+        ->SetActive(false);
+    l.Picture("Repairing", entry, {0.9f, 0.72f}, {42, 42}, sprites::RepairMarker())
+        ->gameObject()
+        ->SetActive(false);
+    eng::GameObject* health = ui::Rect(l.app, "HealthBar", entry, {0.62f, 0.28f}, {}, {190, 18});
+    l.FillBar(health, Color(0.15f, 0.15f, 0.18f, 0.9f), kGreen);
+    eng::ui::Text* label = l.Label("Name", entry, {0.6f, 0.68f}, {180, 44}, "", 32);
+    label->alignment = eng::ui::TextAnchor::MiddleLeft;
+    return &entry->transform();
+}
+
+void LayOutStatusPanel(Layout& l, PlayerStatusPanel* status) {
+    eng::GameObject* p = status->gameObject();
+    status->traAIPlayer1 = StatusEntry(l, p, "AIPlayerEntry1", 0.70f);
+    status->traAIPlayer2 = StatusEntry(l, p, "AIPlayerEntry2", 0.60f);
+    status->traAIPlayer3 = StatusEntry(l, p, "AIPlayerEntry3", 0.50f);
+    status->traAIPlayer = StatusEntry(l, p, "PlayerEntry", 0.40f);
+}
+
+// ---------------------------------------------------------------- the settlement
+
+void LayOutSettlePanel(Layout& l, GameManager& gm, SettlePanel* settle) {
+    eng::GameObject* p = settle->gameObject();
+    settle->imageFinal = {sprites::WinBanner(), sprites::LossBanner()};
+    settle->resultFinal =
+        l.Picture("resultFinal", p, {0.5f, 0.84f}, {720, 270}, settle->imageFinal[0]);
+
+    eng::GameObject* won = ui::Rect(l.app, "youxishengli", p, {0.5f, 0.84f}, {}, {720, 120});
+    l.Label("Text", won, {0.5f, 0.5f}, {720, 120}, "游戏胜利", 84, Color(0.55f, 0.25f, 0.0f));
+    won->SetActive(false);
+    settle->youxishengli = won;
+    eng::GameObject* lost = ui::Rect(l.app, "youxishibai", p, {0.5f, 0.84f}, {}, {720, 120});
+    l.Label("Text", lost, {0.5f, 0.5f}, {720, 120}, "游戏失败", 84, Color(0.95f, 0.95f, 0.95f));
+    lost->SetActive(false);
+    settle->youxishibai = lost;
+
+    // The human's avatar and, for a hider, the team-mates beside it.
+    eng::GameObject* card = l.Box("PlayerCard", p, {0.28f, 0.5f}, {460, 420}, Color(0, 0, 0, 0.4f));
+    settle->playerHead = l.Picture("playerHead", card, {0.5f, 0.62f}, {220, 220}, nullptr);
+    eng::GameObject* mates = ui::Rect(l.app, "aiPlayer", card, {0.5f, 0.16f}, {}, {420, 110});
+    l.Label("Caption", mates, {0.12f, 0.5f}, {100, 60}, "队友", 34);
+    const std::vector<std::shared_ptr<eng::ui::Sprite>> avatars = CharacterAvatars();
+    const int team[3] = {2, 1, 3};  // the AI students beside a human hider
+    for (int i = 0; i < 3; ++i) {
+        l.Picture("Mate" + std::to_string(i), mates, {0.42f + 0.22f * static_cast<float>(i), 0.5f},
+                  {86, 86}, avatars.size() > 3 ? avatars[static_cast<size_t>(team[i])] : nullptr);
+    }
+    settle->aiPlayer = mates;
+
+    // One row per decoded machine or stopped player; the first child holds the text.
+    for (int i = 0; i < 5; ++i) {
+        eng::GameObject* row =
+            l.Box("resultMachine" + std::to_string(i), p,
+                  {0.7f, 0.66f - 0.075f * static_cast<float>(i)}, {560, 64}, Color(1, 1, 1, 0.12f));
+        eng::ui::Text* text = l.Label("Text", row, {0.4f, 0.5f}, {400, 60}, "破译一台密码机", 36);
+        text->alignment = eng::ui::TextAnchor::MiddleLeft;
+        l.Label("Points", row, {0.88f, 0.5f}, {120, 60}, "+100", 36, kGold);
+        row->SetActive(false);
+        settle->resultMachine.push_back(row);
+    }
+
+    // The level: current, the bar with its points, the next.
+    eng::GameObject* level = ui::Rect(l.app, "Level", p, {0.5f, 0.22f}, {}, {1100, 90});
+    settle->textLevel = l.Label("textLevel", level, {0.06f, 0.5f}, {110, 90}, "1", 56, kGold);
+    eng::GameObject* bar = ui::Rect(l.app, "levelBar", level, {0.5f, 0.5f}, {}, {820, 30});
+    settle->levelPrg = l.FillBar(bar, Color(0.15f, 0.15f, 0.18f, 0.9f), Color(0.35f, 0.75f, 1.0f));
+    settle->levelPrg->SetFillAmount(0.0f);
+    settle->textLevelPrg =
+        l.Label("textLevelPrg", level, {0.5f, 0.5f}, {300, 60}, "0", 34, Color::White(), {0, 46});
+    settle->nextLevel = l.Label("nextLevel", level, {0.94f, 0.5f}, {110, 90}, "2", 56, kGold);
+
+    eng::ui::Button* confirm =
+        l.Button("settle_confirm_btn", p, {0.5f, 0.09f}, {380, 100}, "确定", kGold);
+    confirm->onClick.AddListener([settle] { settle->OpenAwardPanel(); });
+    settle->mainPanel = gm.mainPanel;
+}
+
+// ---------------------------------------------------------------- the reward box
+
+AwardPanel* BuildAwardPanel(Layout& l, GameManager& gm, eng::GameObject* canvas) {
+    eng::GameObject* p = ui::Fill(l.app, "AwardPanel", canvas);
+    ui::AddImage(p, Color(0, 0, 0, 0.8f));  // blocks the settlement below it
+    auto* award = p->AddComponent<AwardPanel>();
+    l.Label("Title", p, {0.5f, 0.8f}, {900, 120}, "恭喜获得", 84, kGold);
+    for (int i = 0; i < 3; ++i) {
+        // A slot: the frame (child 0) holding the icon (its child 0), then the caption.
+        eng::GameObject* slot =
+            ui::Rect(l.app, "Gift" + std::to_string(i + 1), p,
+                     {0.3f + 0.2f * static_cast<float>(i), 0.5f}, {}, {300, 360});
+        eng::GameObject* frame = l.Box("Frame", slot, {0.5f, 0.6f}, {260, 260}, kPaper);
+        l.Picture("Icon", frame, {0.5f, 0.5f}, {180, 180}, nullptr);
+        l.Label("Caption", slot, {0.5f, 0.1f}, {300, 60}, "", 40);
+        slot->SetActive(false);
+        award->props.push_back(slot);
+    }
+    eng::ui::Button* close =
+        l.Button("award_close_btn", p, {0.5f, 0.14f}, {380, 100}, "领取", kGold);
+    close->onClick.AddListener([award] { award->CloseAwardPanel(); });
+    award->imageMoney = sprites::Coin();
+    for (int e = 0; e < 5; ++e) award->imageCharacterClip.push_back(sprites::Fragment(e));
+    award->settlePanel = gm.settlePanel;
+    award->gamePanel = gm.gamePanel;
+    award->statusPanel = gm.playerStatusPanel;
+    award->mainPanel = gm.mainPanel;
+    p->SetActive(false);
+    return award;
+}
+
+}  // namespace
+
+void LayOutMatchPanels(eng::Application& app, GameManager& gm, eng::GameObject* canvas) {
+    Layout l{app};
+    if (gm.gamePanel) LayOutGamePanel(l, gm.gamePanel);
+    if (gm.playerStatusPanel) LayOutStatusPanel(l, gm.playerStatusPanel);
+    AwardPanel* award = BuildAwardPanel(l, gm, canvas);
+    if (gm.settlePanel) {
+        LayOutSettlePanel(l, gm, gm.settlePanel);
+        gm.settlePanel->awardPanel = award;
+    }
+}
+
+}  // namespace content
