@@ -13,7 +13,9 @@ Application* g_current = nullptr;
 }
 
 namespace detail {
-uint64_t CurrentFrame() { return g_current ? g_current->frameCount_ : 0; }
+uint64_t CurrentFrame() {
+    return g_current ? g_current->frameCount_ : 0;
+}
 }  // namespace detail
 
 Application::Application(AppConfig config) : config_(std::move(config)), random_(config_.seed) {
@@ -50,7 +52,9 @@ Application& Application::Current() {
     return *g_current;
 }
 
-Application* Application::CurrentOrNull() { return g_current; }
+Application* Application::CurrentOrNull() {
+    return g_current;
+}
 
 void Application::Guard(const char* what, const Object* who, const std::function<void()>& fn) {
     try {
@@ -97,9 +101,13 @@ void Application::RegisterComponent(Component* c) {
     }
 }
 
-void Application::QueueSync(Component* c) { pendingSync_.emplace_back(c); }
+void Application::QueueSync(Component* c) {
+    pendingSync_.emplace_back(c);
+}
 
-void Application::BeginBuild() { ++buildDepth_; }
+void Application::BeginBuild() {
+    ++buildDepth_;
+}
 
 void Application::EndBuild() {
     if (buildDepth_ == 0) return;
@@ -199,17 +207,57 @@ void Application::ReleaseComponent(Component* c) {
 }
 
 void Application::DestroyNow(GameObject* g) {
-    g->destroying_ = true;
-    // Children first, then this object's components.
-    std::vector<Transform*> kids = g->transform_.children();
-    for (Transform* t : kids) DestroyNow(t->gameObject());
-    for (auto& c : g->components_) ReleaseComponent(c.get());
+    // The whole hierarchy, parents before children.
+    std::vector<GameObject*> doomed;
+    std::vector<GameObject*> stack{g};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->destroyedNow_) continue;
+        o->destroyedNow_ = true;
+        o->destroying_ = true;
+        doomed.push_back(o);
+        const auto& kids = o->transform_.children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+    }
+    // Every OnDisable runs before any OnDestroy, and nothing is freed before both have run on
+    // the whole hierarchy: a parent's OnDisable may still read its children.
+    for (GameObject* o : doomed) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->live_) {
+                c->live_ = false;
+                Guard("OnDisable", c, [c] { c->OnDisable(); });
+            }
+        }
+    }
+    bool releasedBehaviour = false;
+    for (GameObject* o : doomed) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->destroyed_) continue;
+            c->destroyed_ = true;
+            if (c->awoken_) Guard("OnDestroy", c, [c] { c->OnDestroy(); });
+            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                CancelOwned(b);
+                releasedBehaviour = true;
+            }
+        }
+    }
+    if (releasedBehaviour) {
+        for (Behaviour*& b : behaviours_) {
+            if (b && b->destroyed_) b = nullptr;
+        }
+    }
     g->transform_.Detach();
-    for (Transform* t : g->transform_.children_) t->parent_ = nullptr;
-    g->transform_.children_.clear();
-    auto it = std::find_if(objects_.begin(), objects_.end(),
-                           [g](const std::unique_ptr<GameObject>& o) { return o.get() == g; });
-    if (it != objects_.end()) objects_.erase(it);
+    for (GameObject* o : doomed) {
+        for (Transform* t : o->transform_.children_) t->parent_ = nullptr;
+        o->transform_.children_.clear();
+    }
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(),
+                       [](const std::unique_ptr<GameObject>& o) { return o->destroyedNow_; }),
+        objects_.end());
 }
 
 void Application::FlushDestroyed() {
@@ -231,9 +279,10 @@ void Application::FlushDestroyed() {
             GameObject* g = c->owner_;
             ReleaseComponent(c);
             auto& cs = g->components_;
-            cs.erase(std::remove_if(cs.begin(), cs.end(),
-                                    [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
-                     cs.end());
+            cs.erase(
+                std::remove_if(cs.begin(), cs.end(),
+                               [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+                cs.end());
         }
     }
     while (!pendingDestroy_.empty()) {
@@ -241,12 +290,14 @@ void Application::FlushDestroyed() {
         pendingDestroy_.clear();
         for (GameObject* g : list) {
             // Skip objects already freed with an ancestor.
-            bool alive = std::any_of(objects_.begin(), objects_.end(),
-                                     [g](const std::unique_ptr<GameObject>& o) { return o.get() == g; });
+            bool alive =
+                std::any_of(objects_.begin(), objects_.end(),
+                            [g](const std::unique_ptr<GameObject>& o) { return o.get() == g; });
             if (alive) DestroyNow(g);
         }
     }
-    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
+                      behaviours_.end());
 }
 
 GameObject* Application::Find(std::string_view name) const {
@@ -282,7 +333,9 @@ void Application::RegisterTemplate(const std::string& path, TemplateBuilder buil
     templates_[path] = std::move(builder);
 }
 
-bool Application::HasTemplate(const std::string& path) const { return templates_.count(path) > 0; }
+bool Application::HasTemplate(const std::string& path) const {
+    return templates_.count(path) > 0;
+}
 
 GameObject* Application::Instantiate(const std::string& path, Transform* parent) {
     auto it = templates_.find(path);
@@ -302,7 +355,8 @@ GameObject* Application::Instantiate(const std::string& path, Transform* parent)
     return g;
 }
 
-GameObject* Application::CloneRecursive(GameObject* src, Transform* parent, CloneMap& map, bool& ok) {
+GameObject* Application::CloneRecursive(GameObject* src, Transform* parent, CloneMap& map,
+                                        bool& ok) {
     GameObject* copy = CreateObject(src->name_, nullptr);
     copy->tag_ = src->tag_;
     copy->layer_ = src->layer_;
@@ -366,7 +420,9 @@ void Application::RegisterScene(const std::string& name, SceneBuilder builder) {
     scenes_[name] = std::move(builder);
 }
 
-bool Application::HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+bool Application::HasScene(const std::string& name) const {
+    return scenes_.count(name) > 0;
+}
 
 void Application::AddSceneLoadedHook(std::function<void(const std::string&)> hook) {
     sceneLoadedHooks_.push_back(std::move(hook));
@@ -397,7 +453,9 @@ void Application::ActivateScene(const std::string& name) {
     }
 }
 
-void Application::LoadScene(const std::string& name) { ActivateScene(name); }
+void Application::LoadScene(const std::string& name) {
+    ActivateScene(name);
+}
 
 std::shared_ptr<AsyncOperation> Application::LoadSceneAsync(const std::string& name) {
     pendingLoad_ = std::make_shared<AsyncOperation>();
@@ -411,7 +469,8 @@ void Application::ProcessSceneLoad() {
     auto op = pendingLoad_;
     ++pendingFrames_;
     if (pendingFrames_ <= loadFrames_) {
-        op->progress = 0.9f * static_cast<float>(pendingFrames_) / static_cast<float>(loadFrames_ + 1);
+        op->progress =
+            0.9f * static_cast<float>(pendingFrames_) / static_cast<float>(loadFrames_ + 1);
         return;
     }
     pendingLoad_.reset();
@@ -544,7 +603,8 @@ void Application::ResumeSequence(RunningSequence& s) {
             std::rethrow_exception(p.error);
         } catch (const std::exception& e) {
             LOG_ERROR("sequence {} of {} threw: {}", s.name,
-                      s.owner && s.owner->gameObject() ? s.owner->gameObject()->name() : "?", e.what());
+                      s.owner && s.owner->gameObject() ? s.owner->gameObject()->name() : "?",
+                      e.what());
         } catch (...) {
             LOG_ERROR("sequence {} threw an unknown exception", s.name);
         }
@@ -563,7 +623,9 @@ void Application::RunSequences() {
         using W = Sequence::promise_type::Wake;
         bool ready = false;
         switch (p.wake) {
-            case W::Now: ready = true; break;
+            case W::Now:
+                ready = true;
+                break;
             case W::Scaled:
                 if (timeUs_ >= p.wakeAt) {
                     ready = true;
@@ -603,9 +665,10 @@ void Application::RunSequences() {
             s->handle = {};
         }
     }
-    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
-                                    [](const std::unique_ptr<RunningSequence>& s) { return s->dead; }),
-                     sequences_.end());
+    sequences_.erase(
+        std::remove_if(sequences_.begin(), sequences_.end(),
+                       [](const std::unique_ptr<RunningSequence>& s) { return s->dead; }),
+        sequences_.end());
 }
 
 }  // namespace eng

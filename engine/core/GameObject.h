@@ -17,7 +17,7 @@ class Application;
 class Component;
 
 class GameObject final : public Object {
-public:
+  public:
     // Creates an active object in the current application, under `parent` if given.
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
     ~GameObject() override;
@@ -105,7 +105,7 @@ public:
     // (animation events use this). Returns the number of handlers called.
     int SendMessage(std::string_view message);
 
-private:
+  private:
     friend class Application;
     friend class Transform;
     friend class Component;
@@ -136,6 +136,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
     bool dontDestroyOnLoad_ = false;
+    bool destroyedNow_ = false;  // being freed by DestroyNow
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };
