@@ -127,14 +127,40 @@ void HumanSeatBot::PlayHider() {
     CharacterManager* cm = CharacterManager::Instance;
     GameSys* gs = GameSys::Instance;
     if (!cm || !gs) return;
+    Vec3 pos = PlayerPosition();
+    EnemyAI* hunter = EnemyAI::Instance;
+    bool hunterActive = hunter && hunter->gameObject()->activeInHierarchy() && hunter->enemyBody;
+    Vec3 hunterPos = hunterActive ? hunter->enemyBody->transform().position() : Vec3{};
+    float hunterDist = hunterActive ? FlatDistance(pos, hunterPos) : 1e9f;
+    bool chased =
+        hunterActive && hunter->lockedPlayer && hunter->lockedPlayer->gameObject() == gs->player;
     if (cm->death) {
         StopMoving();
-        Press("revive_btn");
+        // Struggle free once the hunter has walked off, or before the window runs out.
+        if (hunterDist > 8.0f || cm->reviveTime < 3.0f) Press("revive_btn");
         return;
     }
     if (cm->isHealing) {
         StopMoving();
         return;
+    }
+    // Run from a hunter that is on our heels, towards the machine furthest from it.
+    if (chased && hunterDist < 7.0f && !Shown(gs->endPoint)) {
+        Machine* away = nullptr;
+        float bestGain = -1e9f;
+        for (Machine* m : gs->machinesList) {
+            if (!m || m->RepairComplete) continue;
+            Vec3 mp = m->transform().position();
+            float gain = FlatDistance(mp, hunterPos) - FlatDistance(mp, pos);
+            if (gain > bestGain) {
+                bestGain = gain;
+                away = m;
+            }
+        }
+        if (away) {
+            WalkTo(away->transform().position(), true);
+            return;
+        }
     }
     if (Shown(cm->heal_btn)) {
         StopMoving();
@@ -150,7 +176,6 @@ void HumanSeatBot::PlayHider() {
         Press("repair_btn");
         return;
     }
-    Vec3 pos = PlayerPosition();
     if (Shown(gs->endPoint)) {
         WalkTo(gs->endPoint->transform().position(), true);
         return;
@@ -171,7 +196,28 @@ void HumanSeatBot::PlayHider() {
         StopMoving();
         return;
     }
-    WalkTo(best->transform().position());
+    Vec3 mp = best->transform().position();
+    // A blow at a machine ends the repair and hides its button until the character steps
+    // out of the machine's reach and comes back, as a person would.
+    float dt = eng::Time::deltaTime();
+    if (stepOutTimer_ > 0) {
+        stepOutTimer_ -= dt;
+        Vec3 away = pos - mp;
+        away.y = 0;
+        if (away.SqrLength() < 1e-4f) away = {1, 0, 0};
+        WalkTo(mp + away.Normalized() * 3.0f);
+        return;
+    }
+    if (FlatDistance(pos, mp) < 1.6f) {
+        atMachineTimer_ += dt;
+        if (atMachineTimer_ > 1.0f) {
+            atMachineTimer_ = 0;
+            stepOutTimer_ = 1.5f;
+        }
+    } else {
+        atMachineTimer_ = 0;
+    }
+    WalkTo(mp);
 }
 
 void HumanSeatBot::PlayHunter() {

@@ -47,4 +47,6 @@ class HumanSeatBot : public eng::Behaviour {
     float stuckTimer_ = 0;
     int patrolIndex_ = 0;
     float guideTimer_ = 0;
+    float atMachineTimer_ = 0;  // standing at a machine without its repair button
+    float stepOutTimer_ = 0;    // walking out of a machine's reach to come back
 };
