@@ -299,8 +299,17 @@ void CharacterManager::RemoveFocus() {
 
 void CharacterManager::PlayChangeEffect() {
     if (body && body->transform().parent() && AssetManager::instance) {
-        AssetManager::instance->GetEffect(
+        eng::GameObject* smoke = AssetManager::instance->GetEffect(
             "Smoke", nullptr, body->transform().parent()->position() + eng::Vec3{0.0f, 0.5f, 0.0f});
+        // The puff is over after its particles die: back to the pool for the next change.
+        if (smoke) {
+            eng::Ref<eng::GameObject> puff(smoke);
+            Invoke("RecycleSmoke", kSmokeSeconds, [puff] {
+                if (puff && AssetManager::instance) {
+                    AssetManager::instance->RecycleEffect("Smoke", puff.get());
+                }
+            });
+        }
     }
     PlayEffect(SoundName::deformation, 1.0f);
 }

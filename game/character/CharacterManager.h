@@ -118,6 +118,7 @@ class CharacterManager : public eng::Behaviour {
     static constexpr float kChangeBlockedFrom = 0.1f;  // cool-down left that still blocks a change
     static constexpr float kInvisibleSeconds = 5.0f;   // length of the cloak
     static constexpr float kInvisibleAlpha = 0.3f;     // "_AlphaScale" while the cloak is on
+    static constexpr float kSmokeSeconds = 1.5f;       // a change's puff, then back to the pool
 
     void Awake() override;
     void Start() override;

@@ -1,0 +1,283 @@
+// A small match scene for the disguise and the props: a floor, the main camera, the game
+// manager, the advert bridge (on a scripted platform when adverts are wanted), the effect pool,
+// the match controller, the prop effects, the status panel and the human's character
+// "PlayerArmature" with its disguise buttons, prop buttons and one hider model. The disguise
+// content (forms, buttons, the aim selection) is added by content::BuildDisguiseContent, the way
+// the match scene does it; helpers add scene props, copyable objects, walls and the AI hunter.
+#pragma once
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/disguise/DisguiseContent.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/platform/FakePhoneBridge.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "game/adverts/ADManager.h"
+#include "game/ai/hunter/EnemyAI.h"
+#include "game/character/CharacterManager.h"
+#include "game/character/PropInteract.h"
+#include "game/character/PropManager.h"
+#include "game/character/RaySelectObject.h"
+#include "game/character/ThirdPersonController.h"
+#include "game/data/PlayerData.h"
+#include "game/framework/AssetManager.h"
+#include "game/framework/GameManager.h"
+#include "game/match/GameSys.h"
+#include "game/match/PlayerStatusPanel.h"
+
+namespace disguisetest {
+
+inline int Layer(const char* name) {
+    return eng::LayerMask::NameToLayer(name);
+}
+
+// The trace lines of `event` captured so far.
+inline std::vector<std::string> TraceLines(const std::string& event) {
+    std::vector<std::string> out;
+    const std::string& all = eng::Trace::Captured();
+    const std::string needle = "\"event\":\"" + event + "\"";
+    size_t start = 0;
+    while (start < all.size()) {
+        size_t end = all.find('\n', start);
+        if (end == std::string::npos) end = all.size();
+        std::string line = all.substr(start, end - start);
+        if (line.find(needle) != std::string::npos) out.push_back(line);
+        start = end + 1;
+    }
+    return out;
+}
+
+inline bool Click(eng::GameObject* button) {
+    auto* b = button ? button->GetComponent<eng::ui::Button>() : nullptr;
+    return b && b->Click();
+}
+
+struct DisguiseScene {
+    eng::Application app;
+    eng::FakePhoneBridge* platform = nullptr;
+    GameManager* gm = nullptr;
+    GameSys* sys = nullptr;
+    ADManager* ad = nullptr;
+    eng::GameObject* camera = nullptr;
+    eng::GameObject* player = nullptr;
+    ThirdPersonController* tpc = nullptr;
+    CharacterManager* cm = nullptr;
+    eng::GameObject* body = nullptr;
+    eng::GameObject* model = nullptr;            // the hider model, "Hider_0"
+    eng::MeshRenderer* modelRenderer = nullptr;  // its first child's renderer
+    PropManager* props = nullptr;
+    PlayerStatusPanel* status = nullptr;
+    content::DisguiseBuilt built;
+
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    struct Options {
+        bool hider = true;
+        bool adverts = false;  // a platform that shows videos (the test answers them)
+        uint64_t seed = 1;
+    };
+
+    DisguiseScene() : DisguiseScene(Options{}) {}
+    explicit DisguiseScene(Options o) : app(eng::AppConfig{o.seed, ""}) {
+        eng::Trace::CaptureInMemory(true);
+        eng::Trace::ClearCaptured();
+        if (o.adverts) {
+            platform = &eng::FakePhoneBridge::Install(app);
+            platform->SetActivityInt("getGGtype", 1);
+        }
+        content::RegisterDisguiseTemplates(app);
+        app.BeginBuild();
+
+        auto* floor = app.CreateObject("Floor");
+        floor->SetLayer(Layer("Ground"));
+        floor->transform().SetPosition({0.0f, -0.5f, 0.0f});
+        floor->AddComponent<eng::BoxCollider>()->size = {200.0f, 1.0f, 200.0f};
+
+        camera = app.CreateObject("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->AddComponent<eng::Camera>();
+        // Looking at the sky until a test aims: the aim selects nothing.
+        camera->transform().SetPosition({0.0f, 1.0f, -50.0f});
+        camera->transform().LookAt({0.0f, 60.0f, 0.0f});
+
+        auto* manager = app.CreateObject("GameManager");
+        manager->AddComponent<PlayerData>();
+        gm = manager->AddComponent<GameManager>();
+        gm->isHidden = o.hider;
+        manager->AddComponent<AssetManager>();
+        ad = app.CreateObject("ADManager")->AddComponent<ADManager>();
+
+        player = app.CreateObject("PlayerArmature");
+        player->SetLayer(Layer("Player"));
+        player->SetTag("Player");
+        player->AddComponent<eng::CharacterController>();
+        tpc = player->AddComponent<ThirdPersonController>();
+        cm = player->AddComponent<CharacterManager>();
+        tpc->GroundLayers = eng::LayerMask::GetMask({"Ground"});
+        auto* pivot = app.CreateObject("CameraRoot", &player->transform());
+        pivot->transform().SetLocalPosition({0.0f, 1.375f, 0.0f});
+        tpc->cameraTarget = pivot;
+        cm->cameraPivot = pivot;
+        body = app.CreateObject("Body", &player->transform());
+        cm->body = body;
+        // One hider model whose first child carries the renderer the cloak fades.
+        auto* models = app.CreateObject("HiderModels", &body->transform());
+        model = app.CreateObject("Hider_0", &models->transform());
+        modelRenderer = app.CreateObject("ModelBody", &model->transform())
+                            ->AddComponent<eng::SkinnedMeshRenderer>();
+        modelRenderer->mesh = eng::Mesh::Box();
+        modelRenderer->SetSharedMaterial(std::make_shared<eng::Material>());
+        cm->hiderModelListParent = models;
+        cm->hiderModelList = {model};
+
+        auto* canvas = app.CreateObject("PlayerCanvas", &player->transform());
+        cm->canvas = canvas;
+        auto button = [&](const std::string& name) {
+            eng::GameObject* go = app.CreateObject(name, &canvas->transform());
+            go->AddComponent<eng::ui::Image>();
+            go->AddComponent<eng::ui::Button>();
+            return go;
+        };
+        cm->help_btn = button("help_btn");
+        cm->revive_btn = button("revive_btn");
+        cm->repair_btn = button("repair_btn");
+        cm->heal_btn = button("heal_btn");
+        cm->attack_btn = button("attack_btn");
+        cm->change_btn = button("change_btn");
+        app.CreateObject("CoolDown", &cm->change_btn->transform())->AddComponent<eng::ui::Image>();
+        cm->sceneChange_btn = button("sceneChange_btn");
+        app.CreateObject("VideoMark", &cm->sceneChange_btn->transform())->SetActive(false);
+        cm->ui_Interact = button("interact_btn");
+        cm->ui_Resrt = button("reset_btn");
+        for (int i = 0; i < 3; ++i) {
+            eng::GameObject* slot = button("prop_btn_" + std::to_string(i));
+            slot->SetActive(false);
+            cm->propShopList.push_back(slot);
+        }
+
+        auto* statusGo = app.CreateObject("PlayerStatusPanel");
+        status = statusGo->AddComponent<PlayerStatusPanel>();
+        status->traAIPlayer = StatusEntry(statusGo);
+        statusGo->SetActive(false);
+        gm->playerStatusPanel = status;
+
+        props = app.CreateObject("PropManager")->AddComponent<PropManager>();
+        auto* gameSys = app.CreateObject("GameSys");
+        sys = gameSys->AddComponent<GameSys>();
+        sys->player = player;
+
+        content::DisguiseSite site;
+        site.player = cm;
+        built = content::BuildDisguiseContent(app, site);
+
+        app.EndBuild();
+        Step();
+    }
+
+    ~DisguiseScene() { eng::Trace::CaptureInMemory(false); }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) app.Step(kFrame);
+    }
+    void Run(double seconds) { Step(static_cast<int>(std::lround(seconds / kFrame))); }
+
+    // The status entry of the human: portrait, attacked, downed, repairing, bar (fill), name.
+    eng::Transform* StatusEntry(eng::GameObject* panel) {
+        eng::GameObject* entry = app.CreateObject("entry", &panel->transform());
+        for (const char* n : {"portrait", "attacked", "downed", "repairing"}) {
+            app.CreateObject(n, &entry->transform());
+        }
+        auto* bar = app.CreateObject("bar", &entry->transform());
+        app.CreateObject("fill", &bar->transform())->AddComponent<eng::ui::Image>();
+        app.CreateObject("name", &entry->transform());
+        return &entry->transform();
+    }
+    float HealthFill() const {
+        return status->traAIPlayer->GetChild(4)
+            ->GetChild(0)
+            ->gameObject()
+            ->GetComponent<eng::ui::Image>()
+            ->fillAmount();
+    }
+
+    // The form shown, or -1 when none is.
+    int ShownForm() const {
+        int shown = -1;
+        for (size_t i = 0; i < cm->propList.size(); ++i) {
+            if (cm->propList[i]->activeSelf()) shown = shown == -1 ? static_cast<int>(i) : -2;
+        }
+        return shown;
+    }
+    float PivotHeight() const { return cm->cameraPivot->transform().localPosition().y; }
+
+    // A scene prop of `type` at `at`, built as the level builds them.
+    PropInteract* AddSceneProp(int type, eng::Vec3 at) {
+        content::DisguiseSite site;
+        site.props = {{at, 0.0f, type}};
+        PropInteract* prop = content::BuildDisguiseContent(app, site).props.at(0);
+        Step();
+        return prop;
+    }
+
+    // A copyable object of `kind` at `at`; `tag` replaces its "Object" tag when given.
+    eng::GameObject* AddCopyable(eng::Vec3 at, float yaw = 0.0f, int kind = 0,
+                                 const char* tag = nullptr) {
+        content::DisguiseSite site;
+        site.copyables = {{at, yaw, kind}};
+        eng::GameObject* go = content::BuildDisguiseContent(app, site).copyables.at(0);
+        if (tag) go->SetTag(tag);
+        return go;
+    }
+
+    // A solid box on "Default" (walls block the aim and the sight).
+    eng::GameObject* AddWall(const std::string& name, eng::Vec3 centre, eng::Vec3 size) {
+        auto* go = app.CreateObject(name);
+        go->transform().SetPosition(centre);
+        go->AddComponent<eng::BoxCollider>()->size = size;
+        return go;
+    }
+
+    // The AI hunter standing still at `at`, looking along +z, with an outline on its body.
+    EnemyAI* AddHunterAI(eng::Vec3 at) {
+        app.BeginBuild();
+        auto* go = app.CreateObject("Enemy");
+        go->transform().SetPosition(at);
+        auto* hunterBody = app.CreateObject("EnemyBody", &go->transform());
+        hunterBody->AddComponent<eng::Outline>()->SetEnabled(false);
+        EnemyAI* enemy = go->AddComponent<EnemyAI>();
+        enemy->enemyBody = hunterBody;
+        app.EndBuild();
+        enemy->isPause = true;
+        Step();
+        return enemy;
+    }
+
+    // Puts the character at `at` (the trigger pass of the next physics step sees it there).
+    void Teleport(eng::Vec3 at) {
+        player->transform().SetPosition(at);
+        Step(2);
+    }
+
+    // Points the main camera from `from` at `to`.
+    void Aim(eng::Vec3 from, eng::Vec3 to) {
+        camera->transform().SetPosition(from);
+        camera->transform().LookAt(to);
+    }
+};
+
+}  // namespace disguisetest
