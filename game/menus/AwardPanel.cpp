@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/adverts/ADManager.h"
@@ -179,6 +180,7 @@ void AwardPanel::GetSuperBox() {
 void AwardPanel::GetLevelUpBox(int level) {
     LOG_INFO("得到普通箱子");
     LOG_INFO("{}", level);
+    eng::Trace::Emit("level_up_box").Int("level", level);
     if (level <= 20) {
         GetSuperBox();
         return;
