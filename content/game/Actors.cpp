@@ -39,7 +39,6 @@
 #include "game/character/SprintButton.h"
 #include "game/character/ThirdPersonController.h"
 #include "game/match/CurePanel.h"
-#include "game/match/LightTimer.h"
 #include "game/match/RepairPanel.h"
 #include "game/match/RevivePanel.h"
 
@@ -95,12 +94,13 @@ Effects BuildEffects(eng::Application& app) {
     ps->endColor = Color(0.9f, 0.1f, 0.05f, 0.0f);
     ps->spreadAngle = 180.0f;
     ps->gravity = 0.6f;
+    // A red glow for as long as the copy lives (the weapons copy this object, so it carries
+    // only components that can be copied).
     auto* flash = burst->AddComponent<eng::Light>();
     flash->type = eng::LightType::Point;
     flash->color = Color(1.0f, 0.4f, 0.25f);
-    flash->intensity = 2.0f;
-    flash->range = 4.0f;
-    burst->AddComponent<LightTimer>()->lifetime = 0.3f;
+    flash->intensity = 1.5f;
+    flash->range = 3.0f;
     burst->SetActive(false);
     fx.hitBurst = ps;
     return fx;

@@ -14,6 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
@@ -27,6 +28,7 @@
 #include "game/character/PropManager.h"
 #include "game/match/CameraManager.h"
 #include "game/match/GameSys.h"
+#include "game/match/LightTimer.h"
 #include "game/match/TimeController.h"
 
 namespace content {
@@ -146,6 +148,13 @@ eng::GameObject* BuildSmoke(eng::Application& app, eng::Transform* parent) {
     ps->endColor = Color(0.7f, 0.7f, 0.75f, 0.0f);
     ps->spreadAngle = 180.0f;
     ps->drag = 0.6f;
+    // The flash of the change, fading out as the smoke spreads.
+    auto* flash = go->AddComponent<eng::Light>();
+    flash->type = eng::LightType::Point;
+    flash->color = Color(1.0f, 1.0f, 0.95f);
+    flash->intensity = 1.2f;
+    flash->range = 4.0f;
+    go->AddComponent<LightTimer>()->lifetime = 0.4f;
     return go;
 }
 
@@ -182,7 +191,7 @@ void BuildGameScene(eng::Application& app, const GameSceneOptions& options) {
     follow->targetOffset = {0.0f, 0.2f, 0.0f};
 
     // The AI hunter wears the first hunter (the rabbit).
-    actors::BuildHunter(app, school::HunterAiStart(), 180.0f, 4, fx);
+    actors::BuildHunter(app, school::HunterAiStart(), -90.0f, 4, fx);
 
     // The AI students in the order the match reads them: entries 0, 1, 2 play characters 2, 1
     // and 3; entry 3 plays character 0 and joins only when the human hunts.

@@ -62,11 +62,12 @@ Vec3 HunterSpawn() {
     return {0.0f, 0.0f, -15.5f};
 }
 Vec3 HunterAiStart() {
-    return {0.0f, 0.0f, 6.0f};
+    return {16.0f, 0.0f, -12.0f};
 }
 const std::array<Vec3, 4>& AiStudentStarts() {
-    static const std::array<Vec3, 4> starts = {Vec3(-3.0f, 0.0f, -1.0f), Vec3(-1.0f, 0.0f, -1.0f),
-                                               Vec3(1.0f, 0.0f, -1.0f), Vec3(3.0f, 0.0f, -1.0f)};
+    // Spread over the building, well away from the hunter at the gate.
+    static const std::array<Vec3, 4> starts = {Vec3(-12.0f, 0.0f, 6.0f), Vec3(12.0f, 0.0f, 6.0f),
+                                               Vec3(-7.5f, 0.0f, 16.0f), Vec3(22.5f, 0.0f, 10.0f)};
     return starts;
 }
 Vec3 GatePosition() {

@@ -45,10 +45,11 @@ inline constexpr int kMachineCount = 5;
 // In patrol order: patrol point i pairs with machine i.
 const std::array<MachineSpot, kMachineCount>& Machines();
 
-// Spawn of a human hider (the storeroom) and of a human hunter (inside the gate).
+// Spawn of a human hider (the storeroom) and of a human hunter (the courtyard).
 eng::Vec3 HiderSpawn();
 eng::Vec3 HunterSpawn();
-// Where the AI hunter waits for the start (the corridor) and the four AI students stand.
+// Where the AI hunter waits for the start (the courtyard) and the four AI students stand
+// (in the building).
 eng::Vec3 HunterAiStart();
 const std::array<eng::Vec3, 4>& AiStudentStarts();
 // The exit trigger in front of the school gate.
