@@ -61,6 +61,8 @@ MatchResult PlayOne(eng::Application& app, eng::HeadlessLoop& loop, const MatchO
     BeginMatch(app, o);
 
     double playStart = -1, settledAt = -1, awardAt = -1, lastPress = -1;
+    // The reward box lives in the persistent template: look it up once, not every frame.
+    eng::Ref<AwardPanel> awardRef(app.FindObjectOfType<AwardPanel>(true));
     bool settled = false;
     const double start = app.time();
     bool done = loop.RunUntil(
@@ -92,7 +94,7 @@ MatchResult PlayOne(eng::Application& app, eng::HeadlessLoop& loop, const MatchO
                     eng::ui::ClickButton(app, "settle_confirm_btn");
                 }
             }
-            AwardPanel* award = app.FindObjectOfType<AwardPanel>();
+            AwardPanel* award = awardRef.get();
             if (Shown(award)) {
                 if (awardAt < 0) awardAt = now;
                 if (now - awardAt > kAwardReadTime && now - lastPress > 1.0) {

@@ -32,9 +32,11 @@ float FlatDistance(Vec3 a, Vec3 b) {
     return eng::Distance(a, b);
 }
 
-// The yaw of the camera the controller moves relative to.
+// The yaw of the camera the controller moves relative to (looked up again only when the
+// cached one is gone, as after a scene load).
 float CameraYaw() {
-    eng::GameObject* cam = eng::Application::Current().FindWithTag("MainCamera");
+    static eng::Ref<eng::GameObject> cam;
+    if (!cam || !cam->activeInHierarchy()) cam = eng::Application::Current().FindWithTag("MainCamera");
     return cam ? cam->transform().rotation().Yaw() : 0.0f;
 }
 
