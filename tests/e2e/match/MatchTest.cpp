@@ -1,0 +1,276 @@
+// Whole matches through the game's own entry point, headless, with the bot in the human's seat:
+// the endings, the tips of the decoded machines, the settlement and what lands in the save file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Cli.h"
+#include "app/MatchRunner.h"
+#include "content/Content.h"
+#include "engine/core/Application.h"
+#include "engine/core/Files.h"
+#include "engine/core/Json.h"
+#include "engine/core/Trace.h"
+#include "engine/platform/HeadlessLoop.h"
+#include "game/ai/hunter/EnemyAI.h"
+#include "game/character/CharacterManager.h"
+#include "game/framework/GameManager.h"
+#include "game/match/GameSys.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Event {
+    double t = 0;
+    std::string name;
+    std::string line;
+    std::string Str(const std::string& key) const {
+        eng::Json j;
+        if (!eng::Json::Parse(line, j)) return "";
+        const eng::Json* v = j.Find(key);
+        return v ? v->AsString() : "";
+    }
+    long long Int(const std::string& key) const {
+        eng::Json j;
+        if (!eng::Json::Parse(line, j)) return 0;
+        const eng::Json* v = j.Find(key);
+        return v ? v->AsInt() : 0;
+    }
+};
+
+struct MatchRun {
+    int rc = -1;
+    std::string out;
+    std::vector<Event> events;
+    std::string dataDir;
+    std::vector<const Event*> Named(const std::string& n) const {
+        std::vector<const Event*> v;
+        for (auto& e : events) {
+            if (e.name == n) v.push_back(&e);
+        }
+        return v;
+    }
+    std::vector<std::string> Tips() const {
+        std::vector<std::string> v;
+        for (auto* e : Named("tip")) v.push_back(e->Str("text"));
+        return v;
+    }
+};
+
+std::string TempDir(const std::string& tag) {
+    static int n = 0;
+    fs::path p = fs::temp_directory_path() /
+                 ("hs-e2e-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    fs::remove_all(p);
+    return p.string();
+}
+
+std::vector<Event> ReadTrace(const std::string& path) {
+    std::vector<Event> out;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        eng::Json j;
+        if (!eng::Json::Parse(line, j)) continue;
+        Event e;
+        e.t = j.Find("t") ? j.Find("t")->AsDouble() : 0;
+        e.name = j.Find("event") ? j.Find("event")->AsString() : "";
+        e.line = line;
+        out.push_back(e);
+    }
+    return out;
+}
+
+MatchRun Play(std::vector<std::string> args) {
+    MatchRun r;
+    r.dataDir = TempDir("data");
+    std::string trace = r.dataDir + "-trace.jsonl";
+    args.insert(args.begin(),
+                {"hideandseek", "--headless", "--data-dir", r.dataDir, "--trace", trace});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStdout();
+    r.rc = app::Run(static_cast<int>(args.size()), argv.data());
+    r.out = testing::internal::GetCapturedStdout();
+    r.events = ReadTrace(trace);
+    fs::remove(trace);
+    return r;
+}
+
+int Count(const std::vector<std::string>& v, const std::string& s) {
+    int n = 0;
+    for (auto& x : v) n += x == s ? 1 : 0;
+    return n;
+}
+
+const char* kOneMachine = "你成功破译一台密码机+100";
+const char* kGateOpen = "已成功破译三台密码机+100,学校大门已打开";
+
+// Plays hider matches of successive seeds until one ends the way `reason` says.
+MatchRun FindHiderEnding(const std::string& reason, int maxSeeds) {
+    for (int seed = 1; seed <= maxSeeds; ++seed) {
+        MatchRun r = Play({"--role", "hider", "--seed", std::to_string(seed)});
+        auto ends = r.Named("match_end");
+        if (!ends.empty() && ends[0]->Str("reason") == reason) return r;
+        fs::remove_all(r.dataDir);
+    }
+    return {};
+}
+
+TEST(MatchE2E, HiderEscapesThroughTheGateAfterThreeMachines) {
+    MatchRun r = FindHiderEnding("gate", 10);
+    ASSERT_EQ(r.rc, 0) << "no seed of 1..10 ended at the gate";
+    std::vector<std::string> tips = r.Tips();
+    // The first two machines, then the third with the gate.
+    EXPECT_EQ(Count(tips, kOneMachine), 2);
+    EXPECT_EQ(Count(tips, kGateOpen), 1);
+    auto decoded = r.Named("machine_decoded");
+    ASSERT_EQ(decoded.size(), 3u);
+    for (size_t i = 0; i < decoded.size(); ++i) EXPECT_EQ(decoded[i]->Int("repairNum"), int(i + 1));
+    auto gate = r.Named("gate_open");
+    ASSERT_EQ(gate.size(), 1u);
+    EXPECT_GE(gate[0]->t, decoded[1]->t) << "the gate never opens before the third machine";
+    // The settlement: 900 for the win and 100 per machine, from level 1 with no progress.
+    auto settle = r.Named("settlement");
+    ASSERT_EQ(settle.size(), 1u);
+    EXPECT_EQ(settle[0]->Int("points"), 1200);
+    EXPECT_EQ(settle[0]->Int("level"), 2);
+    EXPECT_EQ(settle[0]->Int("levelPrg"), 200);
+    EXPECT_EQ(r.Named("level_up_box").size(), 1u) << "a level gained opens the level-up box";
+    std::string save;
+    ASSERT_TRUE(eng::files::ReadAll(r.dataDir + "/Data.txt", save));
+    EXPECT_NE(save.find("\"level\":2,\"levelPrg\":200"), std::string::npos) << save;
+    EXPECT_NE(r.out.find("result=won reason=gate"), std::string::npos) << r.out;
+    // Back in the menu after the settlement.
+    auto loads = r.Named("scene_loaded");
+    ASSERT_GE(loads.size(), 2u);
+    EXPECT_EQ(loads.back()->Str("name"), "Main");
+    fs::remove_all(r.dataDir);
+}
+
+TEST(MatchE2E, IdleHiderLosesByTheClock603SecondsAfterTheGuideCloses) {
+    MatchRun r = Play({"--role", "hider", "--bot", "idle", "--seed", "1"});
+    ASSERT_EQ(r.rc, 0);
+    auto start = r.Named("play_start");
+    auto end = r.Named("match_end");
+    auto ready = r.Named("tip");
+    ASSERT_EQ(start.size(), 1u);
+    ASSERT_EQ(end.size(), 1u);
+    ASSERT_FALSE(ready.empty());
+    EXPECT_EQ(ready[0]->Str("text"), "做好准备") << "the guide's close starts the count-down";
+    const std::string reason = end[0]->Str("reason");
+    if (reason == "clock") {
+        EXPECT_NEAR(end[0]->t - start[0]->t, 600.0, 1.0 / 60 + 1e-3);
+        EXPECT_NEAR(end[0]->t - ready[0]->t, 603.0, 1.0 / 60 + 1e-3);
+    } else {
+        // Found and knocked down where it stood: the knock-down window ends it, also a loss.
+        EXPECT_EQ(reason, "knocked_out");
+    }
+    auto settle = r.Named("settlement");
+    ASSERT_EQ(settle.size(), 1u);
+    EXPECT_EQ(settle[0]->Int("points"), 500);
+    EXPECT_NE(r.out.find("result=lost"), std::string::npos);
+    fs::remove_all(r.dataDir);
+}
+
+TEST(MatchE2E, HunterWinsThreeSecondsAfterTheFourthElimination) {
+    MatchRun r;
+    for (int seed = 1; seed <= 6; ++seed) {
+        r = Play({"--role", "hunter", "--seed", std::to_string(seed)});
+        auto ends = r.Named("match_end");
+        if (!ends.empty() && ends[0]->Str("reason") == "eliminations") break;
+        fs::remove_all(r.dataDir);
+        r = {};
+    }
+    ASSERT_EQ(r.rc, 0) << "no hunter seed of 1..6 won by eliminations";
+    auto elim = r.Named("eliminated");
+    ASSERT_EQ(elim.size(), 4u);
+    for (size_t i = 0; i < elim.size(); ++i) EXPECT_EQ(elim[i]->Int("aiDeathNum"), int(i + 1));
+    std::vector<std::string> tips = r.Tips();
+    EXPECT_EQ(Count(tips, "你已成功阻止一位玩家破译+100"), 3);
+    EXPECT_EQ(Count(tips, "已成功阻止所有玩家破译+100,游戏胜利"), 1);
+    auto end = r.Named("match_end");
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_NEAR(end[0]->t - elim[3]->t, 3.0, 1.0 / 60 + 1e-3);
+    auto settle = r.Named("settlement");
+    ASSERT_EQ(settle.size(), 1u);
+    EXPECT_EQ(settle[0]->Int("points"), 900 + 4 * 100);
+    fs::remove_all(r.dataDir);
+}
+
+TEST(MatchE2E, IdleHunterLosesThreeSecondsAfterTheThirdMachine) {
+    MatchRun r = Play({"--role", "hunter", "--bot", "idle", "--seed", "1"});
+    ASSERT_EQ(r.rc, 0);
+    auto end = r.Named("match_end");
+    ASSERT_EQ(end.size(), 1u);
+    ASSERT_EQ(end[0]->Str("reason"), "machines") << "the AI hiders decode three machines";
+    const Event* allTip = nullptr;
+    for (auto* e : r.Named("tip")) {
+        if (e->Str("text") == "玩家已将密码机全部破译") allTip = e;
+    }
+    ASSERT_NE(allTip, nullptr);
+    EXPECT_NEAR(end[0]->t - allTip->t, 3.0, 1.0 / 60 + 1e-3);
+    EXPECT_EQ(Count(r.Tips(), "玩家破译一台密码机，快去阻止"), 2);
+    EXPECT_EQ(r.Named("settlement")[0]->Int("points"), 500);
+    fs::remove_all(r.dataDir);
+}
+
+TEST(MatchE2E, AKnockedDownHiderThatNeverStrugglesLosesWhenTheWindowRunsOut) {
+    // The idle bot never presses the struggle button: put the character in the hunter's way.
+    std::string dir = TempDir("ko");
+    ASSERT_TRUE(eng::files::EnsureWritableDir(dir));
+    eng::Trace::ClearCaptured();
+    eng::Trace::CaptureInMemory(true);
+    {
+        eng::Application app({7, dir});
+        content::RegisterAll(app);
+        app.LoadScene(content::kFirstScene);
+        eng::HeadlessLoop loop(app);
+        loop.RunFrames(10);
+        app::MatchOptions o;
+        app::AddBot(app, "idle");
+        app::BeginMatch(app, o);
+        ASSERT_TRUE(
+            loop.RunUntil([] { return GameSys::Instance && GameSys::Instance->startGame; }, 60));
+        GameSys* gs = GameSys::Instance;
+        ASSERT_NE(EnemyAI::Instance, nullptr);
+        eng::Vec3 hunter = EnemyAI::Instance->enemyBody->transform().position();
+        // Teleport beside the hunter, in its face.
+        gs->player->transform().SetPosition(
+            hunter + EnemyAI::Instance->enemyBody->transform().forward() * 1.2f);
+        bool ended = loop.RunUntil(
+            [&] { return GameSys::Instance && !GameSys::Instance->endReason.empty(); }, 200);
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(GameSys::Instance->endReason, "knocked_out");
+        EXPECT_FALSE(GameSys::Instance->final);
+    }
+    eng::Trace::CaptureInMemory(false);
+    std::string trace = eng::Trace::Captured();
+    eng::Trace::ClearCaptured();
+    size_t down = trace.find("\"knocked_down\",\"who\":\"PlayerArmature\"");
+    size_t end = trace.find("\"match_end\",\"final\":false,\"reason\":\"knocked_out\"");
+    ASSERT_NE(down, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_LT(down, end);
+    fs::remove_all(dir);
+}
+
+TEST(MatchE2E, TheSameRunTwiceGivesTheSameTrace) {
+    MatchRun a = Play({"--role", "hunter", "--seed", "5", "--matches", "2"});
+    MatchRun b = Play({"--role", "hunter", "--seed", "5", "--matches", "2"});
+    ASSERT_EQ(a.rc, 0);
+    ASSERT_EQ(a.events.size(), b.events.size());
+    for (size_t i = 0; i < a.events.size(); ++i) ASSERT_EQ(a.events[i].line, b.events[i].line) << i;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out.find("match 2:"), std::string::npos);
+    EXPECT_NE(a.out.find("summary: matches=2"), std::string::npos);
+    fs::remove_all(a.dataDir);
+    fs::remove_all(b.dataDir);
+}
+
+}  // namespace
