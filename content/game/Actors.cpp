@@ -229,6 +229,7 @@ void BuildControls(eng::Application& app, Player& p, CharacterManager* cm,
     ui::AddText(ui::Fill(app, "Text", videoMark), "▶", 30);
     videoMark->SetActive(false);
     c.Label(cm->sceneChange_btn, "变物");
+    cm->sceneChange_btn->SetActive(false);  // shown beside a scene prop
     cm->ui_Interact =
         c.RoundButton("interact_btn", {0.58f, 0.30f}, 130, Color(0.8f, 0.95f, 1.0f, 0.95f));
     c.Label(cm->ui_Interact, "复制");
@@ -315,7 +316,7 @@ Player BuildPlayer(eng::Application& app, Vec3 at, float yawDegrees, const Effec
     p.cameraTarget = cameraRoot;
     tpc->cameraTarget = cameraRoot;
     tpc->GroundLayers = eng::LayerMask::GetMask({"Default", "Ground"});
-    tpc->CameraAngleOverride = 0.0f;
+    tpc->CameraAngleOverride = 8.0f;  // the camera looks slightly down at the character
     tpc->LockCameraPosition = false;
     cm->cameraPivot = cameraRoot;
 

@@ -28,10 +28,11 @@ struct Shot {
     Vec3 lookAt;
 };
 
-// The wide shot from above the gate, then the line-up of the hunters inside it.
+// The wide shot from above the gate, then the hunters lined up in the courtyard, seen from the
+// gate with the school behind them.
 const Shot kShots[] = {
     {"School", {0.0f, 26.0f, -38.0f}, {0.0f, 0.0f, 2.0f}},
-    {"LineUp", {0.0f, 2.0f, -9.2f}, {0.0f, 1.3f, -14.5f}},
+    {"LineUp", {0.0f, 1.9f, -17.6f}, {0.0f, 1.3f, -12.5f}},
 };
 
 constexpr float kLineUpAt = 1.6f;  // seconds: the cut to the hunters
@@ -53,12 +54,13 @@ Intro BuildIntro(eng::Application& app, eng::GameObject* mainCamera, FollowCamer
     Intro intro;
     intro.startScene = app.CreateObject("StartScene");
 
-    // The three hunters in catalogue order (4, 5, 6), facing the camera.
+    // The three hunters in catalogue order (4, 5, 6), facing the gate and the camera.
     std::vector<eng::GameObject*> figures;
     const char* const names[3] = {"Figure_Rabbit", "Figure_Deceiver", "Figure_Vampire"};
     for (int i = 0; i < 3; ++i) {
         eng::GameObject* f = app.CreateObject(names[i], &intro.startScene->transform());
-        f->transform().SetPosition({-2.4f + 2.4f * static_cast<float>(i), 0.0f, -14.5f});
+        f->transform().SetPosition({-2.4f + 2.4f * static_cast<float>(i), 0.0f, -12.5f});
+        f->transform().SetRotation(eng::Quat::Euler(0.0f, 180.0f, 0.0f));
         f->AddComponent<eng::Animator>()->controller = animators::Figure();
         models::Character(app, 4 + i, &f->transform(), "Model");
         figures.push_back(f);

@@ -1,5 +1,5 @@
 // The intro cut-scene of a match, four seconds long: a wide shot of the school, then the three
-// hunters lined up inside the gate, the one who hunts this match stepping forward with a swing,
+// hunters lined up in the courtyard, the one who hunts this match stepping forward with a swing,
 // then a fade to the match. Its "Enemy" animation track is bound to the first hunter (the one
 // the AI hunter wears); the TimelineManager casts the human's hunter in it instead.
 //

@@ -150,7 +150,7 @@ CharacterMeshes MakeMeshes(int id) {
             body.AddBox({0, kTorso * 0.5f, 0.122f}, {0.02f, kTorso * 0.9f, 0.01f}, k.detail);
             break;
         case Headwear::RabbitEars:  // round belly and a tail
-            body.AddSphere({0, kTorso * 0.4f, 0.06f}, w * 0.45f, {0.98f, 0.85f, 0.88f});
+            body.AddSphere({0, kTorso * 0.4f, 0.1f}, w * 0.36f, {0.98f, 0.85f, 0.88f});
             body.AddSphere({0, 0.05f, -0.16f}, 0.08f, {1, 1, 1}, 8, 6);
             break;
         case Headwear::Faceless:  // the coat hangs down to the knees
@@ -249,6 +249,27 @@ CharacterMeshes MakeMeshes(int id) {
     return m;
 }
 
+// What a hunter swings, held in the right hand and pointing forward: the rabbit's mallet, the
+// Deceiver's iron bar, the vampire's cane.
+std::shared_ptr<eng::Mesh> MakeWeapon(int id) {
+    MeshBuilder b;
+    const Quat along = Quat::Euler(90, 0, 0);  // a cylinder's axis turned from y to z
+    switch (id) {
+        case 4:
+            b.AddCylinder({0, 0, 0.3f}, 0.03f, 0.6f, {0.55f, 0.35f, 0.20f}, along, 8);
+            b.AddBox({0, 0, 0.62f}, {0.3f, 0.18f, 0.18f}, {0.70f, 0.45f, 0.25f});
+            break;
+        case 5:
+            b.AddBox({0, 0, 0.4f}, {0.05f, 0.05f, 0.8f}, {0.30f, 0.30f, 0.34f});
+            break;
+        default:
+            b.AddCylinder({0, 0, 0.35f}, 0.025f, 0.7f, {0.08f, 0.08f, 0.08f}, along, 8);
+            b.AddSphere({0, 0, 0.72f}, 0.05f, {0.85f, 0.85f, 0.90f}, 8, 6);
+            break;
+    }
+    return b.Build("Weapon");
+}
+
 const CharacterMeshes& MeshesOf(int id) {
     static std::array<CharacterMeshes, kCharacterCount> cache;
     const int i = id >= 0 && id < kCharacterCount ? id : 0;
@@ -290,6 +311,12 @@ eng::GameObject* Character(eng::Application& app, int id, eng::Transform* parent
     rig->leftLeg = Part(app, "LeftLeg", &root->transform(), m.leftLeg, {-kLegX, kHip, 0});
     rig->rightLeg = Part(app, "RightLeg", &root->transform(), m.rightLeg, {kLegX, kHip, 0});
     rig->runSpeed = look.hunter ? 3.5f : 3.0f;
+    if (look.hunter) {
+        static std::array<std::shared_ptr<eng::Mesh>, kCharacterCount> weapons;
+        auto& mesh = weapons[static_cast<size_t>(id)];
+        if (!mesh) mesh = MakeWeapon(id);
+        Part(app, "Weapon", rig->rightArm, mesh, {0, -kArm * 0.95f, 0});
+    }
     return root;
 }
 
