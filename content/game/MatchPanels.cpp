@@ -242,7 +242,7 @@ void LayOutSettlePanel(Layout& l, GameManager& gm, SettlePanel* settle) {
 
 AwardPanel* BuildAwardPanel(Layout& l, GameManager& gm, eng::GameObject* canvas) {
     eng::GameObject* p = ui::Fill(l.app, "AwardPanel", canvas);
-    ui::AddImage(p, Color(0, 0, 0, 0.8f));  // blocks the settlement below it
+    ui::AddImage(p, Color(0, 0, 0, 0.92f));  // covers the settlement below it
     auto* award = p->AddComponent<AwardPanel>();
     l.Label("Title", p, {0.5f, 0.8f}, {900, 120}, "恭喜获得", 84, kGold);
     for (int i = 0; i < 3; ++i) {
@@ -257,7 +257,7 @@ AwardPanel* BuildAwardPanel(Layout& l, GameManager& gm, eng::GameObject* canvas)
         award->props.push_back(slot);
     }
     eng::ui::Button* close =
-        l.Button("award_close_btn", p, {0.5f, 0.14f}, {380, 100}, "领取", kGold);
+        l.Button("award_close_btn", p, {0.5f, 0.2f}, {380, 100}, "领取", kGold);
     close->onClick.AddListener([award] { award->CloseAwardPanel(); });
     award->imageMoney = sprites::Coin();
     for (int e = 0; e < 5; ++e) award->imageCharacterClip.push_back(sprites::Fragment(e));

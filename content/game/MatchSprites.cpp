@@ -141,8 +141,6 @@ SpritePtr LossBanner() {
         const Color grey{0.55f, 0.57f, 0.62f};
         p->FillRect(20, 30, 100, 46, grey);
         p->FillRect(136, 30, 100, 46, grey);
-        p->DrawLine(120, 30, 128, 54, 6, grey);
-        p->DrawLine(128, 54, 136, 76, 6, grey);
         p->FillRect(0, 44, 26, 32, Color(0.40f, 0.42f, 0.46f));
         p->FillRect(230, 44, 26, 32, Color(0.40f, 0.42f, 0.46f));
         return p;
