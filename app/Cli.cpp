@@ -3,6 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "app/MatchRunner.h"
 #include "app/Windowed.h"
@@ -27,11 +30,27 @@ struct Options {
     int character = -1;  // -1: the first character of the role
     std::string bot = "play";
     std::string trace;
+    std::string props;
+    double giveUpAfter = -1;
     std::string window;
     bool fullscreen = false;
     std::string screenshot;
     double at = 20.0;
 };
+
+// "a,b,c" to its parts; empty parts are kept so that "a,,b" can be refused.
+std::vector<std::string> SplitProps(const std::string& text) {
+    std::vector<std::string> out;
+    if (text.empty()) return out;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = text.find(',', start);
+        out.push_back(text.substr(start, comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return out;
+}
 
 bool ParseLogLevel(const std::string& s, eng::LogLevel& out) {
     if (s == "debug")
@@ -78,6 +97,8 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
         m.matches = opt.matches;
         m.bot = opt.bot;
         m.seed = opt.seed;
+        m.props = SplitProps(opt.props);
+        m.giveUpAfter = opt.giveUpAfter;
         if (!opt.headless) {
             // In a window: a screenshot is taken of the bot playing; otherwise the person plays,
             // one match after another.
@@ -118,6 +139,11 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
     cli.add_option("--bot", opt.bot, "Who takes the human's seat: play or idle")
         ->capture_default_str();
     cli.add_option("--trace", opt.trace, "Write the match events as JSON lines to this file");
+    cli.add_option("--props", opt.props,
+                   "Loadout taken into each match: up to three of bloodBag, speedShoes, "
+                   "perspectivePowder, flashCamera, ITill, invisibleClothes, comma-separated");
+    cli.add_option("--give-up-after", opt.giveUpAfter,
+                   "Leave each match through the settings panel after this many seconds of play");
     cli.add_option("--window", opt.window, "Window size WxH (default 1280x720)");
     cli.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
     cli.add_option("--screenshot", opt.screenshot,
@@ -156,6 +182,18 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
         }
     }
     if (opt.bot != "play" && opt.bot != "idle") return usage("--bot must be play or idle");
+    if (!opt.props.empty()) {
+        static const std::set<std::string> kKeys = {
+            "bloodBag",    "speedShoes", "perspectivePowder",
+            "flashCamera", "ITill",      "invisibleClothes"};
+        std::vector<std::string> keys = SplitProps(opt.props);
+        std::set<std::string> seen;
+        if (keys.size() > 3) return usage("--props takes at most three props");
+        for (const std::string& k : keys) {
+            if (!kKeys.count(k)) return usage("--props: unknown prop \"" + k + "\"");
+            if (!seen.insert(k).second) return usage("--props: " + k + " is given twice");
+        }
+    }
     WindowOptions wopt;
     if (!opt.window.empty() && !ParseWindowSize(opt.window, wopt.width, wopt.height)) {
         return usage("--window must look like 1280x720");

@@ -5,10 +5,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/ui/EventSystem.h"
 #include "game/bot/HumanSeatBot.h"
+#include "game/character/CharacterManager.h"
 #include "game/data/PlayerData.h"
 #include "game/framework/GameManager.h"
 #include "game/framework/ResSvc.h"
@@ -61,6 +63,7 @@ MatchResult PlayOne(eng::Application& app, eng::HeadlessLoop& loop, const MatchO
     BeginMatch(app, o);
 
     double playStart = -1, settledAt = -1, awardAt = -1, lastPress = -1;
+    bool gaveUp = false;
     // The reward box lives in the persistent template: look it up once, not every frame.
     eng::Ref<AwardPanel> awardRef(app.FindObjectOfType<AwardPanel>(true));
     bool settled = false;
@@ -73,6 +76,17 @@ MatchResult PlayOne(eng::Application& app, eng::HeadlessLoop& loop, const MatchO
                 if (!settled) {
                     r.machines = gs->repairNum;
                     r.eliminations = gs->aiDeathNum;
+                }
+            }
+            // Leaving the match from the settings panel: open it, then give up.
+            if (o.giveUpAfter >= 0 && playStart >= 0 && !settled &&
+                now - playStart >= o.giveUpAfter && now - lastPress > 0.5) {
+                lastPress = now;
+                if (!gaveUp && eng::ui::ClickButton(app, "setting_btn")) {
+                    gaveUp = true;
+                    r.playTime = now - playStart;
+                } else if (gaveUp) {
+                    eng::ui::ClickButton(app, "return_btn");
                 }
             }
             SettlePanel* settle = gm->settlePanel;
@@ -104,6 +118,11 @@ MatchResult PlayOne(eng::Application& app, eng::HeadlessLoop& loop, const MatchO
             }
             bool backInMain = app.activeSceneName() == "Main" && !Shown(settle) && !Shown(award) &&
                               !GameSys::Instance;
+            if (gaveUp && backInMain) {
+                r.won = false;
+                r.reason = "give_up";
+                return true;
+            }
             return settled && backInMain;
         },
         kMatchTimeLimit);
@@ -128,9 +147,35 @@ void BeginMatch(eng::Application&, const MatchOptions& o) {
     } else {
         gm->currentHunterIndex = o.character;
     }
-    ResSvc::Instance->AsyncLoadScene("Game", [] {
-        if (GameManager::Instance) GameManager::Instance->FindGameSys();
+    std::vector<std::string> props = o.props;
+    ResSvc::Instance->AsyncLoadScene("Game", [props] {
+        GameManager* g = GameManager::Instance;
+        if (!g) return;
+        g->FindGameSys();
+        // The loadout: one of each chosen prop leaves the save data and goes with the character.
+        std::vector<std::string> taken;
+        for (const std::string& key : props) {
+            int* stock = g->playerData ? PropStock(*g->playerData, key) : nullptr;
+            if (!stock || *stock <= 0) {
+                LOG_WARN("no {} left: the match starts without it", key);
+                continue;
+            }
+            --*stock;
+            taken.push_back(key);
+        }
+        if (!props.empty() && g->playerData) g->playerData->SaveData();
+        if (CharacterManager::Instance) CharacterManager::Instance->SetPropInGame(taken);
     });
+}
+
+int* PropStock(PlayerData& data, const std::string& key) {
+    if (key == "bloodBag") return &data.bloodBag;
+    if (key == "speedShoes") return &data.speedShoes;
+    if (key == "perspectivePowder") return &data.perspectivePowder;
+    if (key == "flashCamera") return &data.flashCamera;
+    if (key == "ITill") return &data.ITill;
+    if (key == "invisibleClothes") return &data.invisibleClothes;
+    return nullptr;
 }
 
 void AddBot(eng::Application& app, const std::string& mode) {
@@ -158,6 +203,16 @@ std::string FormatMatchLine(int index, const MatchOptions& o, const MatchResult&
 }
 
 int RunMatches(eng::Application& app, const MatchOptions& o) {
+    // A loadout needs its props in stock, as the character panel would refuse it.
+    if (GameManager* gm = GameManager::Instance; gm && gm->playerData) {
+        for (const std::string& key : o.props) {
+            int* stock = PropStock(*gm->playerData, key);
+            if (!stock || *stock <= 0) {
+                std::fprintf(stderr, "hideandseek: --props: no %s in stock\n", key.c_str());
+                return 2;
+            }
+        }
+    }
     eng::HeadlessLoop loop(app);
     app.AddSceneLoadedHook(
         [](const std::string& name) { eng::Trace::Emit("scene_loaded").Str("name", name); });

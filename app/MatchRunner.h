@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class PlayerData;
 namespace eng {
 class Application;
 }
@@ -46,8 +47,12 @@ void AddBot(eng::Application& app, const std::string& mode);
 // "Main", so a person can play one match after another.
 void AddMatchLauncher(eng::Application& app, const MatchOptions& options);
 
+// The stock field of a loadout prop in the save data; nullptr for an unknown key.
+int* PropStock(PlayerData& data, const std::string& key);
+
 // Runs `options.matches` matches in `app` (booted, "Main" loaded) and prints their lines.
-// Returns 0, or 1 when a match did not finish in its time limit.
+// Returns 0, 1 when a match did not finish in its time limit, 2 when a loadout prop is not in
+// stock.
 int RunMatches(eng::Application& app, const MatchOptions& options);
 
 // One line of the per-match output.

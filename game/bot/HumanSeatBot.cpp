@@ -36,7 +36,8 @@ float FlatDistance(Vec3 a, Vec3 b) {
 // cached one is gone, as after a scene load).
 float CameraYaw() {
     static eng::Ref<eng::GameObject> cam;
-    if (!cam || !cam->activeInHierarchy()) cam = eng::Application::Current().FindWithTag("MainCamera");
+    if (!cam || !cam->activeInHierarchy())
+        cam = eng::Application::Current().FindWithTag("MainCamera");
     return cam ? cam->transform().rotation().Yaw() : 0.0f;
 }
 
@@ -51,6 +52,18 @@ Vec3 HumanSeatBot::PlayerPosition() const {
 void HumanSeatBot::Press(const char* button) {
     if (pressCooldown_ > 0) return;
     if (eng::ui::ClickButton(eng::Application::Current(), button)) pressCooldown_ = 0.3f;
+}
+
+bool HumanSeatBot::UseProp(const char* key) {
+    CharacterManager* cm = CharacterManager::Instance;
+    if (!cm) return false;
+    for (size_t i = 0; i < cm->usePropInGameList.size() && i < cm->propShopList.size(); ++i) {
+        if (cm->usePropInGameList[i] != key || !Shown(cm->propShopList[i])) continue;
+        if (pressCooldown_ > 0) return false;
+        Press(cm->propShopList[i]->name().c_str());
+        return true;
+    }
+    return false;
 }
 
 void HumanSeatBot::StopMoving() {
@@ -105,6 +118,15 @@ void HumanSeatBot::Update() {
     GameSys* gs = GameSys::Instance;
     GameManager* gm = GameManager::Instance;
     if (!gs || !gm) return;
+    if (match_.get() != gs) {
+        // A new match: forget what the last one left behind.
+        match_ = gs;
+        usedReveal_ = false;
+        stepOutTimer_ = atMachineTimer_ = stuckTimer_ = guideTimer_ = 0;
+        corners_.clear();
+        corner_ = 0;
+        patrolIndex_ = 0;
+    }
     // The guide opens at the end of the intro; a person reads it for a moment, then closes it.
     GamePanel* hud = gs->gamePanel;
     if (hud && Shown(hud->guidePanel)) {
@@ -145,6 +167,19 @@ void HumanSeatBot::PlayHider() {
     if (cm->isHealing) {
         StopMoving();
         return;
+    }
+    // The loadout at the moments a person would reach for it.
+    if (!usedReveal_) usedReveal_ = UseProp("perspectivePowder");
+    if (cm->repair) UseProp("ITill");
+    if (cm->lifeValue < 2) UseProp("bloodBag");
+    if (chased && hunterDist < 8.0f) {
+        UseProp("speedShoes");
+        UseProp("invisibleClothes");
+    }
+    if (hunterActive && hunterDist < 3.0f) UseProp("flashCamera");
+    // The hunter coming near a hider in the open: take the disguise form.
+    if (hunterActive && hunterDist < 9.0f && !cm->isProp && !cm->repair && Shown(cm->change_btn)) {
+        Press("change_btn");
     }
     // Run from a hunter that is on our heels, towards the machine furthest from it.
     if (chased && hunterDist < 7.0f && !Shown(gs->endPoint)) {

@@ -11,10 +11,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 class Transform;
 }
+class GameSys;
 
 class HumanSeatBot : public eng::Behaviour {
   public:
@@ -36,6 +38,8 @@ class HumanSeatBot : public eng::Behaviour {
     // Follows the nav-mesh path to `target`, re-planning every `repathInterval`.
     void WalkTo(eng::Vec3 target, bool sprint = false);
     void Press(const char* button);
+    // Presses the prop button carrying `key`, if the loadout has it and it is still unused.
+    bool UseProp(const char* key);
     eng::Vec3 PlayerPosition() const;
 
     eng::Vec3 goal_;
@@ -48,5 +52,8 @@ class HumanSeatBot : public eng::Behaviour {
     int patrolIndex_ = 0;
     float guideTimer_ = 0;
     float atMachineTimer_ = 0;  // standing at a machine without its repair button
-    float stepOutTimer_ = 0;    // walking out of a machine's reach to come back
+    float stepOutTimer_ = 0;
+    bool usedReveal_ = false;
+    eng::Ref<GameSys> match_;  // the match the state above belongs to  // walking out of a
+                               // machine's reach to come back
 };
