@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/disguise/DisguiseContent.h"
 #include "content/framework/UiBuild.h"
 #include "content/game/Actors.h"
 #include "content/game/Intro.h"
@@ -178,6 +179,12 @@ void BuildGameScene(eng::Application& app, const GameSceneOptions& options) {
     sys->playerGo = player.root;  // already active: entering play only makes sure of it
     sys->playerUI = player.controls;
     sys->repairPanel = player.repairPanel;
+    // What the hider can turn into: its forms, the school's scene props and copyable objects.
+    DisguiseSite site;
+    site.player = player.character;
+    site.props = SchoolPropSpots();
+    site.copyables = SchoolObjectSpots();
+    BuildDisguiseContent(app, site);
 
     // The main camera after the character, so that its rig follows this frame's look.
     eng::GameObject* camera = app.CreateObject("Main Camera");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/disguise/DisguiseContent.h"
 #include "content/framework/IconSprites.h"
 #include "content/framework/UiBuild.h"
 #include "content/game/MatchSprites.h"
@@ -18,6 +19,7 @@
 #include "game/match/PlayerStatusPanel.h"
 #include "game/match/SettlePanel.h"
 #include "game/menus/AwardPanel.h"
+#include "game/menus/SettingPanel.h"
 
 namespace content {
 
@@ -127,15 +129,14 @@ void LayOutGamePanel(Layout& l, GamePanel* hud) {
     }
     hud->playerTaskUI = tasks;
 
-    // The settings button and its panel (the settings themselves arrive with the menus).
+    // The settings button and the pause menu it opens (continue, give up, music, effects).
     eng::ui::Button* setting =
         l.Button("setting_btn", p, {0.965f, 0.93f}, {96, 96}, "", Color(0.2f, 0.22f, 0.28f, 0.8f));
     l.Picture("Cog", setting->gameObject(), {0.5f, 0.5f}, {70, 70}, sprites::Cog());
     setting->onClick.AddListener([hud] { hud->SettingClick(); });
-    eng::GameObject* settings = l.Box("SettingPanel", p, {0.5f, 0.5f}, {900, 560}, kPaper);
-    l.Label("Title", settings, {0.5f, 0.85f}, {600, 90}, "设置", 60, kInk);
-    settings->SetActive(false);
-    hud->settingPanel = settings;
+    SettingPanel* settings = BuildSettingPanel(l.app, p, true);
+    settings->gamePanel = hud;
+    hud->settingPanel = settings->gameObject();
 
     // The guide: the hider's page, the hunter's page, then the close button.
     eng::GameObject* guide = l.Box("GuidePanel", p, {0.5f, 0.42f}, {1120, 560}, kPaper);
@@ -275,6 +276,12 @@ void LayOutMatchPanels(eng::Application& app, GameManager& gm, eng::GameObject* 
     Layout l{app};
     if (gm.gamePanel) LayOutGamePanel(l, gm.gamePanel);
     if (gm.playerStatusPanel) LayOutStatusPanel(l, gm.playerStatusPanel);
+    if (gm.gamePanel && gm.playerStatusPanel) {
+        if (auto* settings =
+                gm.gamePanel->gameObject()->GetComponentInChildren<SettingPanel>(true)) {
+            settings->playerStatusPanel = gm.playerStatusPanel;
+        }
+    }
     AwardPanel* award = BuildAwardPanel(l, gm, canvas);
     if (gm.settlePanel) {
         LayOutSettlePanel(l, gm, gm.settlePanel);

@@ -14,18 +14,24 @@
 namespace scenetest {
 
 // The first object named `name`, active or not, anywhere in the loaded scenes.
+// The object with this name, inactive ones included; an active one wins when several share the
+// name (the guide's and the settings panel's "cancel_btn").
 inline eng::GameObject* FindAny(eng::Application& app, const std::string& name) {
     eng::GameObject* found = nullptr;
+    eng::GameObject* inactive = nullptr;
     std::function<void(eng::Transform*)> walk = [&](eng::Transform* t) {
         if (found) return;
         if (t->gameObject()->name() == name) {
-            found = t->gameObject();
-            return;
+            if (t->gameObject()->activeInHierarchy()) {
+                found = t->gameObject();
+                return;
+            }
+            if (!inactive) inactive = t->gameObject();
         }
         for (eng::Transform* c : t->children()) walk(c);
     };
     for (eng::GameObject* root : app.RootObjects()) walk(&root->transform());
-    return found;
+    return found ? found : inactive;
 }
 
 struct GameScene {

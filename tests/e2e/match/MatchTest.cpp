@@ -126,25 +126,30 @@ TEST(MatchE2E, HiderEscapesThroughTheGateAfterThreeMachines) {
     MatchRun r = FindHiderEnding("gate", 10);
     ASSERT_EQ(r.rc, 0) << "no seed of 1..10 ended at the gate";
     std::vector<std::string> tips = r.Tips();
-    // The first two machines, then the third with the gate.
-    EXPECT_EQ(Count(tips, kOneMachine), 2);
-    EXPECT_EQ(Count(tips, kGateOpen), 1);
+    // The first two machines, then the third with the gate (an AI team-mate still at work may
+    // finish a fourth before the human reaches the gate: it gets the gate tip too).
     auto decoded = r.Named("machine_decoded");
-    ASSERT_EQ(decoded.size(), 3u);
+    ASSERT_GE(decoded.size(), 3u);
     for (size_t i = 0; i < decoded.size(); ++i) EXPECT_EQ(decoded[i]->Int("repairNum"), int(i + 1));
+    EXPECT_EQ(Count(tips, kOneMachine), 2);
+    EXPECT_EQ(Count(tips, kGateOpen), int(decoded.size()) - 2);
     auto gate = r.Named("gate_open");
     ASSERT_EQ(gate.size(), 1u);
-    EXPECT_GE(gate[0]->t, decoded[1]->t) << "the gate never opens before the third machine";
+    EXPECT_GE(gate[0]->t, decoded[2]->t) << "the gate never opens before the third machine";
+    EXPECT_LT(gate[0]->t, decoded[2]->t + 0.05);
     // The settlement: 900 for the win and 100 per machine, from level 1 with no progress.
     auto settle = r.Named("settlement");
     ASSERT_EQ(settle.size(), 1u);
-    EXPECT_EQ(settle[0]->Int("points"), 1200);
+    const int points = 900 + 100 * int(decoded.size());
+    EXPECT_EQ(settle[0]->Int("points"), points);
     EXPECT_EQ(settle[0]->Int("level"), 2);
-    EXPECT_EQ(settle[0]->Int("levelPrg"), 200);
+    EXPECT_EQ(settle[0]->Int("levelPrg"), points - 1000);
     EXPECT_EQ(r.Named("level_up_box").size(), 1u) << "a level gained opens the level-up box";
     std::string save;
     ASSERT_TRUE(eng::files::ReadAll(r.dataDir + "/Data.txt", save));
-    EXPECT_NE(save.find("\"level\":2,\"levelPrg\":200"), std::string::npos) << save;
+    EXPECT_NE(save.find("\"level\":2,\"levelPrg\":" + std::to_string(points - 1000) + ","),
+              std::string::npos)
+        << save;
     EXPECT_NE(r.out.find("result=won reason=gate"), std::string::npos) << r.out;
     // Back in the menu after the settlement.
     auto loads = r.Named("scene_loaded");

@@ -31,12 +31,15 @@ struct School {
         GameManager::Instance->FindGameSys();
         Step(1);
         cm = CharacterManager::Instance;
-        content::DisguiseSite site;
-        site.player = cm;
-        site.props = content::SchoolPropSpots();
-        site.copyables = content::SchoolObjectSpots();
-        built = content::BuildDisguiseContent(app, site);
-        Step(1);
+        // The scene places the school's scene props and copyable objects itself.
+        for (PropInteract* p : app.FindObjectsOfType<PropInteract>()) built.props.push_back(p);
+        const int objectLayer = eng::LayerMask::NameToLayer("Object");
+        for (eng::Collider* c : app.FindObjectsOfType<eng::Collider>()) {
+            eng::GameObject* go = c->gameObject();
+            if (go->layer() == objectLayer && go->tag().find("Object") != std::string::npos) {
+                built.copyables.push_back(go);
+            }
+        }
     }
     void Step(int frames) {
         for (int i = 0; i < frames; ++i) app.Step(1.0 / 60);
@@ -49,6 +52,8 @@ TEST(SchoolDisguise, EveryScenePropStandsFreeAndTurnsTheHiderIntoItsKind) {
     School s;
     ASSERT_NE(s.cm, nullptr);
     ASSERT_EQ(s.cm->propList.size(), 12u);
+    ASSERT_GE(s.built.props.size(), 12u) << "the school carries at least twelve scene props";
+    ASSERT_FALSE(s.built.copyables.empty());
     const eng::LayerMask solids = ~eng::LayerMask::GetMask({"Ground", "Prop", "Player"});
     eng::GameObject* player = s.cm->gameObject();
 
