@@ -30,6 +30,7 @@ struct Options {
     int character = -1;  // -1: the first character of the role
     std::string bot = "play";
     std::string trace;
+    bool dev = false;
     std::string props;
     double giveUpAfter = -1;
     std::string window;
@@ -84,7 +85,7 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
     int rc = 0;
     {
         eng::Application application(config);
-        content::RegisterAll(application);
+        content::RegisterAll(application, opt.dev);
         application.LoadScene(content::kFirstScene);
         eng::HeadlessLoop loop(application);
         // A few frames so that every object of the first scene has started and updated.
@@ -139,6 +140,7 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
     cli.add_option("--bot", opt.bot, "Who takes the human's seat: play or idle")
         ->capture_default_str();
     cli.add_option("--trace", opt.trace, "Write the match events as JSON lines to this file");
+    cli.add_flag("--dev", opt.dev, "Developer aids in the match: game-speed keys A, S and D");
     cli.add_option("--props", opt.props,
                    "Loadout taken into each match: up to three of bloodBag, speedShoes, "
                    "perspectivePowder, flashCamera, ITill, invisibleClothes, comma-separated");

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "game/bot/HumanSeatBot.h"
 #include "game/character/CharacterManager.h"
@@ -17,6 +18,7 @@
 #include "game/match/GameSys.h"
 #include "game/match/SettlePanel.h"
 #include "game/menus/AwardPanel.h"
+#include "game/menus/MainPanel.h"
 
 namespace app {
 
@@ -54,6 +56,28 @@ class MatchLauncher : public eng::Behaviour {
 
   private:
     float wait_ = 0;
+};
+
+// The desktop's share of the match: the cursor is captured for mouse look only while the player
+// moves the character (released in the guide, the pause menu and the settlement), and Escape or
+// a lost focus opens the pause menu through the HUD's settings button, as a tap on it would.
+class DesktopControls : public eng::Behaviour {
+  public:
+    void Awake() override {
+        eng::Screen::Get().onPause = [] {
+            GameSys* gs = GameSys::Instance;
+            if (gs && gs->startGame && gs->playerUI && gs->playerUI->activeInHierarchy()) {
+                eng::ui::ClickButton(eng::Application::Current(), "setting_btn");
+            }
+        };
+    }
+    void Update() override {
+        GameSys* gs = GameSys::Instance;
+        GameManager* gm = GameManager::Instance;
+        bool playing = gs && gs->startGame && gs->playerUI && gs->playerUI->activeInHierarchy() &&
+                       !(gm && Shown(gm->settlePanel));
+        eng::Screen::Get().cursorLocked = playing;
+    }
 };
 
 MatchResult PlayOne(eng::Application& app, eng::HeadlessLoop& loop, const MatchOptions& o) {
@@ -140,7 +164,9 @@ MatchResult PlayOne(eng::Application& app, eng::HeadlessLoop& loop, const MatchO
 void BeginMatch(eng::Application&, const MatchOptions& o) {
     GameManager* gm = GameManager::Instance;
     if (!gm || !ResSvc::Instance) return;
-    // What the character panel does at the start button: role, character, load the match.
+    // What the character panel does at the start button: role, character, the menu closed,
+    // load the match.
+    if (gm->mainPanel) gm->mainPanel->SetWndState(false);
     gm->isHidden = o.hider;
     if (o.hider) {
         gm->currentHideIndex = o.character;
@@ -189,6 +215,7 @@ void AddMatchLauncher(eng::Application& app, const MatchOptions& options) {
     eng::GameObject* g = app.CreateObject("MatchLauncher");
     g->DontDestroyOnLoad();
     g->AddComponent<MatchLauncher>()->options = options;
+    g->AddComponent<DesktopControls>();
 }
 
 std::string FormatMatchLine(int index, const MatchOptions& o, const MatchResult& r) {

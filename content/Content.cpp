@@ -10,13 +10,14 @@
 
 namespace content {
 
-void RegisterAll(eng::Application& app) {
+void RegisterAll(eng::Application& app, bool devTools) {
     RegisterSoundClips(app);
     RegisterIconSprites(app);
     RegisterGameManagerTemplate(app);
     app.RegisterScene("Main", [](eng::Application& a) { BuildMainScene(a); });
-    RegisterGameScene(app);  // the shipped match scene; RegisterGameScene(app, {true}) adds the
-                             // developer's game-speed keys
+    GameSceneOptions game;
+    game.dev = devTools;
+    RegisterGameScene(app, game);
     app.SetStartupHook([] { Lancher::Lanch(); });
 }
 

@@ -9,7 +9,9 @@ class Application;
 namespace content {
 
 // Registers every scene ("Main", "Game"), template and asset, and the start-up hook.
-void RegisterAll(eng::Application& app);
+// `devTools` adds the developer's game-speed keys to the match scene (A slower, S faster,
+// D normal); the shipped game leaves them out, as those are movement keys on a desktop.
+void RegisterAll(eng::Application& app, bool devTools = false);
 
 // The first scene of the application.
 inline constexpr const char* kFirstScene = "Main";
