@@ -1,0 +1,117 @@
+// What a player sees: the match HUD as hider and as hunter, and the settlement, drawn by the real
+// renderer in a window under Xvfb and read back from the PNG the game writes.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Cli.h"
+#include "app/Windowed.h"
+#include "tests/engine/render/Xvfb.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    const uint8_t* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
+    // Pixels of the box within `tol` of the colour.
+    int Count(int x0, int y0, int bw, int bh, int r, int g, int b, int tol) const {
+        int n = 0;
+        for (int y = y0; y < y0 + bh; ++y) {
+            for (int x = x0; x < x0 + bw; ++x) {
+                const uint8_t* p = at(x, y);
+                if (std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol && std::abs(p[2] - b) <= tol)
+                    ++n;
+            }
+        }
+        return n;
+    }
+    // Distinct colours (quantised to 5 bits a channel) in the box.
+    size_t Colours(int x0, int y0, int bw, int bh) const {
+        std::set<int> seen;
+        for (int y = y0; y < y0 + bh; ++y) {
+            for (int x = x0; x < x0 + bw; ++x) {
+                const uint8_t* p = at(x, y);
+                seen.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+            }
+        }
+        return seen.size();
+    }
+};
+
+class ScreenshotTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto& x = testing_support::Xvfb::Shared();
+        if (!x.available()) GTEST_SKIP() << "no Xvfb: " << x.why();
+    }
+    // Plays with the bot in a 1280 x 720 window and reads the picture taken at `at` seconds.
+    Picture Shoot(const std::string& role, double at, const std::string& keepAs) {
+        fs::path dir = fs::temp_directory_path() / ("hs-shot-" + std::to_string(::getpid()) + role);
+        fs::remove_all(dir);
+        std::string png = (dir.string() + ".png");
+        std::vector<std::string> args = {"hideandseek", "--role",   role,         "--screenshot",
+                                         png,           "--at",     std::to_string(at),
+                                         "--data-dir",  dir.string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        EXPECT_EQ(app::Run(static_cast<int>(argv.size()), argv.data(), &app::RunWindowed), 0);
+        Picture pic;
+        int n = 0;
+        unsigned char* data = stbi_load(png.c_str(), &pic.w, &pic.h, &n, 4);
+        if (data) {
+            pic.px.assign(data, data + static_cast<size_t>(pic.w) * pic.h * 4);
+            stbi_image_free(data);
+            // Kept beside the build for a person to look at.
+            fs::copy_file(png, keepAs, fs::copy_options::overwrite_existing);
+        }
+        fs::remove(png);
+        fs::remove_all(dir);
+        return pic;
+    }
+};
+
+void ExpectMatchHud(const Picture& pic) {
+    ASSERT_EQ(pic.w, 1280);
+    ASSERT_EQ(pic.h, 720);
+    EXPECT_GT(pic.Colours(0, 0, 1280, 720), 200u) << "a drawn scene, not a blank window";
+    // The clock at the top centre: a dark box with light digits.
+    EXPECT_GT(pic.Count(560, 10, 160, 45, 250, 250, 250, 40), 150) << "clock digits";
+    // The settings cog in the top right corner.
+    EXPECT_GT(pic.Count(1210, 25, 50, 50, 255, 255, 255, 30), 200) << "settings button";
+    // The task line's count in green, top left.
+    EXPECT_GT(pic.Count(180, 56, 160, 40, 14, 255, 0, 60), 8) << "task line in green";
+    // The on-screen jump and sprint buttons, bottom right.
+    EXPECT_GT(pic.Colours(1030, 540, 240, 170), 20u) << "on-screen buttons";
+}
+
+TEST_F(ScreenshotTest, HiderHudShowsTheClockTasksStatusAndButtons) {
+    Picture pic = Shoot("hider", 20, "hud_hider.png");
+    ExpectMatchHud(pic);
+    // The status panel's four entries on the left, the human's named "我".
+    EXPECT_GT(pic.Colours(12, 184, 220, 280), 40u);
+}
+
+TEST_F(ScreenshotTest, HunterHudShowsTheAttackButton) {
+    Picture pic = Shoot("hunter", 20, "hud_hunter.png");
+    ExpectMatchHud(pic);
+    // The red attack button on the right.
+    EXPECT_GT(pic.Count(1140, 410, 100, 100, 245, 90, 80, 50), 1500) << "attack button";
+}
+
+TEST_F(ScreenshotTest, PastTheEndOfTheMatchTheSettlementShows) {
+    Picture pic = Shoot("hunter", 400, "settlement.png");
+    ASSERT_EQ(pic.w, 1280);
+    // The yellow result banner at the top and the yellow confirm button at the bottom.
+    EXPECT_GT(pic.Count(400, 80, 480, 85, 250, 200, 60, 50), 5000) << "result banner";
+    EXPECT_GT(pic.Count(515, 625, 250, 60, 255, 220, 80, 50), 5000) << "confirm button";
+}
+
+}  // namespace
