@@ -1,0 +1,198 @@
+// Match throughput: whole headless matches, exactly as `hideandseek --headless --matches 1`
+// plays them (boot into "Main", the menu's start, the intro, the guide, play, the settlement,
+// back to "Main"), with the bot in the human's seat, at the headless frame time of 1/60 s.
+// One benchmark per role; each iteration is one full match of the next seed of a fixed list,
+// in a fresh application with a fresh data folder, so every run plays the same matches.
+//
+// Counters per role:
+//   sim_per_wall  simulated (game) seconds per wall-clock second, over all its matches
+//   sim_s         simulated seconds in total (boot frames, menus and settlement included)
+//   peak_MB       peak resident memory while the role's matches ran (VmHWM, reset per role
+//                 through /proc/self/clear_refs; where that is refused, the process peak)
+//   unfinished    matches that did not reach the settlement in the runner's time limit
+// After the table, one line per role with the same figures and each match's outcome, so a
+// change that speeds things up can be checked for changing what the matches do.
+//
+// Run it on one core for figures comparable between machines: taskset -c 2 ./bench_match
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/MatchRunner.h"
+#include "content/Content.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/platform/HeadlessLoop.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<uint64_t> kSeeds = {1, 2, 3, 4, 5};
+
+struct MatchRun {
+    int rc = 0;
+    double simSeconds = 0;
+    double wallSeconds = 0;
+    std::string line;  // the runner's line for the match
+};
+
+struct RoleSummary {
+    bool ran = false;
+    double sim = 0, wall = 0, peakMB = 0;
+    int unfinished = 0;
+    std::vector<std::string> outcomes;
+};
+RoleSummary g_summary[2];  // hider, hunter
+
+// Peak resident set of the process so far, MB (VmHWM; ru_maxrss where /proc is missing).
+double PeakMB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024.0;
+        }
+        std::getline(status, key);
+    }
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return static_cast<double>(ru.ru_maxrss) / 1024.0;
+}
+
+// Starts a new peak measurement (the kernel's "5" resets VmHWM to the current resident set).
+bool ResetPeak() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
+}
+
+// Runs `fn` with the process's stdout going to a temporary file; returns what was written.
+template <class Fn>
+std::string CaptureStdout(Fn&& fn) {
+    std::fflush(stdout);
+    std::FILE* tmp = std::tmpfile();
+    const int saved = dup(fileno(stdout));
+    if (!tmp || saved < 0) {
+        fn();
+        return {};
+    }
+    dup2(fileno(tmp), fileno(stdout));
+    fn();
+    std::fflush(stdout);
+    dup2(saved, fileno(stdout));
+    close(saved);
+    std::string out;
+    std::rewind(tmp);
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, tmp)) > 0) out.append(buf, n);
+    std::fclose(tmp);
+    return out;
+}
+
+// "result=won reason=gate play_time=229.50s" out of the runner's match line.
+std::string Outcome(const std::string& line) {
+    auto field = [&](const std::string& key) {
+        size_t at = line.find(" " + key + "=");
+        if (at == std::string::npos) return std::string("?");
+        at += key.size() + 2;
+        return line.substr(at, line.find(' ', at) - at);
+    };
+    return field("result") + "/" + field("reason") + "/" + field("play_time");
+}
+
+MatchRun PlayMatch(bool hider, uint64_t seed) {
+    MatchRun run;
+    const fs::path dir = fs::temp_directory_path() / ("hs-bench-match-" + std::to_string(getpid()) +
+                                                      "-" + std::to_string(seed));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::string out = CaptureStdout([&] {
+        eng::AppConfig config;
+        config.seed = seed;
+        config.dataDir = dir.string();
+        eng::Application app(config);
+        content::RegisterAll(app);
+        app.LoadScene(content::kFirstScene);
+        eng::HeadlessLoop loop(app);
+        loop.RunFrames(10);  // as the command line boots
+        app::MatchOptions o;
+        o.hider = hider;
+        o.character = hider ? 0 : 4;
+        o.matches = 1;
+        o.seed = seed;
+        run.rc = app::RunMatches(app, o);
+        run.simSeconds = static_cast<double>(app.unscaledTimeMicros()) * 1e-6;
+    });
+    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    run.line = out.substr(0, out.find('\n'));
+    fs::remove_all(dir);
+    return run;
+}
+
+void BM_Match(benchmark::State& state, bool hider) {
+    eng::Log::SetLevel(eng::LogLevel::Warning);  // as the command line runs by default
+    RoleSummary& s = g_summary[hider ? 0 : 1];
+    s = RoleSummary{};
+    const bool peakReset = ResetPeak();
+    size_t next = 0;
+    for (auto _ : state) {
+        const MatchRun run = PlayMatch(hider, kSeeds[next % kSeeds.size()]);
+        ++next;
+        s.sim += run.simSeconds;
+        s.wall += run.wallSeconds;
+        if (run.rc != 0) ++s.unfinished;
+        s.outcomes.push_back(Outcome(run.line));
+        state.SetIterationTime(run.wallSeconds);
+    }
+    s.peakMB = PeakMB();
+    s.ran = true;
+    state.counters["sim_per_wall"] = s.wall > 0 ? s.sim / s.wall : 0;
+    state.counters["sim_s"] = s.sim;
+    state.counters["peak_MB"] = s.peakMB;
+    state.counters["unfinished"] = s.unfinished;
+    if (!peakReset) state.SetLabel("peak is the process's");
+}
+
+BENCHMARK_CAPTURE(BM_Match, hider, true)
+    ->Iterations(static_cast<int64_t>(kSeeds.size()))
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_Match, hunter, false)
+    ->Iterations(static_cast<int64_t>(kSeeds.size()))
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (int role = 0; role < 2; ++role) {
+        const RoleSummary& s = g_summary[role];
+        if (!s.ran) continue;
+        std::string outcomes;
+        for (const std::string& o : s.outcomes) outcomes += (outcomes.empty() ? "" : " ") + o;
+        std::printf(
+            "%s: %zu matches, %.1f s simulated in %.2f s wall = %.0f simulated s per wall s, "
+            "peak memory %.1f MB, unfinished %d; results %s\n",
+            role == 0 ? "hider" : "hunter", s.outcomes.size(), s.sim, s.wall,
+            s.wall > 0 ? s.sim / s.wall : 0.0, s.peakMB, s.unfinished, outcomes.c_str());
+    }
+    return 0;
+}
