@@ -1,5 +1,6 @@
 #include "game/bot/HumanSeatBot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -69,6 +70,7 @@ bool HumanSeatBot::UseProp(const char* key) {
 void HumanSeatBot::StopMoving() {
     auto& in = eng::Application::Current().input();
     in.move = {};
+    in.look = {};
     in.sprint = false;
 }
 
@@ -106,8 +108,13 @@ void HumanSeatBot::WalkTo(Vec3 target, bool sprint) {
         stuckTimer_ = 0;
         repathTimer_ = 0;
     }
-    float rel = (worldYaw - CameraYaw()) * eng::kDeg2Rad;
+    const float camYaw = CameraYaw();
+    float rel = (worldYaw - camYaw) * eng::kDeg2Rad;
     in.move = {std::sin(rel), std::cos(rel)};
+    // Turn the camera a tenth of the way towards the way ahead each frame (a look drag of
+    // 0.02 degrees per unit), as a person keeps the view on where they run.
+    const float turn = eng::mathf::DeltaAngle(camYaw, worldYaw) * 0.1f;
+    in.look = {std::clamp(turn / 0.02f, -400.0f, 400.0f), 0.0f};
     in.analogMovement = false;
     in.sprint = sprint;
 }
