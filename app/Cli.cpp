@@ -103,6 +103,7 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
         if (!opt.headless) {
             // In a window: a screenshot is taken of the bot playing; otherwise the person plays,
             // one match after another.
+            AddDesktopControls(application);
             if (!wopt.screenshot.empty()) {
                 AddBot(application, opt.bot);
                 BeginMatch(application, m);

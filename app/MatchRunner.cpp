@@ -10,6 +10,8 @@
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/bot/HumanSeatBot.h"
 #include "game/character/CharacterManager.h"
 #include "game/data/PlayerData.h"
@@ -74,10 +76,52 @@ class DesktopControls : public eng::Behaviour {
     void Update() override {
         GameSys* gs = GameSys::Instance;
         GameManager* gm = GameManager::Instance;
+        if (gs && match_.get() != gs) {
+            match_ = gs;
+            BindActionKeys();
+        }
         bool playing = gs && gs->startGame && gs->playerUI && gs->playerUI->activeInHierarchy() &&
                        !(gm && Shown(gm->settlePanel));
         eng::Screen::Get().cursorLocked = playing;
     }
+
+  private:
+    // Keys for the character's on-screen buttons, each shown as a small letter on its button.
+    void BindActionKeys() {
+        static const std::pair<const char*, const char*> kKeys[] = {
+            {"X", "repair_btn"},      {"C", "heal_btn"},     {"V", "revive_btn"},
+            {"T", "help_btn"},        {"Z", "attack_btn"},   {"Q", "change_btn"},
+            {"F", "sceneChange_btn"}, {"E", "interact_btn"}, {"R", "reset_btn"},
+            {"1", "prop_btn_0"},      {"2", "prop_btn_1"},   {"3", "prop_btn_2"}};
+        eng::Application& app = eng::Application::Current();
+        eng::Screen& screen = eng::Screen::Get(app);
+        GameSys* gs = GameSys::Instance;
+        if (!gs || !gs->playerUI) return;
+        for (const auto& [key, name] : kKeys) {
+            screen.BindKey(key, name);
+            eng::Transform* button = FindBelow(gs->playerUI->transform(), name);
+            if (!button || button->Find("KeyHint")) continue;
+            eng::GameObject* hint = app.CreateObject("KeyHint", button);
+            auto* rect = hint->AddComponent<eng::ui::RectTransform>();
+            rect->anchorMin = rect->anchorMax = {1.0f, 0.0f};
+            rect->pivot = {1.0f, 0.0f};
+            rect->sizeDelta = {44, 40};
+            auto* text = hint->AddComponent<eng::ui::Text>();
+            text->text = key;
+            text->fontSize = 28;
+            text->alignment = eng::ui::TextAnchor::MiddleCenter;
+            text->color = eng::Color(1, 1, 1, 0.9f);
+            text->raycastTarget = false;
+        }
+    }
+    static eng::Transform* FindBelow(eng::Transform& t, const std::string& name) {
+        for (eng::Transform* c : t.children()) {
+            if (c->gameObject()->name() == name) return c;
+            if (eng::Transform* found = FindBelow(*c, name)) return found;
+        }
+        return nullptr;
+    }
+    eng::Ref<GameSys> match_;
 };
 
 MatchResult PlayOne(eng::Application& app, eng::HeadlessLoop& loop, const MatchOptions& o) {
@@ -215,6 +259,11 @@ void AddMatchLauncher(eng::Application& app, const MatchOptions& options) {
     eng::GameObject* g = app.CreateObject("MatchLauncher");
     g->DontDestroyOnLoad();
     g->AddComponent<MatchLauncher>()->options = options;
+}
+
+void AddDesktopControls(eng::Application& app) {
+    eng::GameObject* g = app.CreateObject("DesktopControls");
+    g->DontDestroyOnLoad();
     g->AddComponent<DesktopControls>();
 }
 

@@ -50,6 +50,10 @@ void AddMatchLauncher(eng::Application& app, const MatchOptions& options);
 // The stock field of a loadout prop in the save data; nullptr for an unknown key.
 int* PropStock(PlayerData& data, const std::string& key);
 
+// On the desktop: mouse capture while the character moves, Escape to the pause menu, and keys
+// for the character's on-screen buttons (shown on them).
+void AddDesktopControls(eng::Application& app);
+
 // Runs `options.matches` matches in `app` (booted, "Main" loaded) and prints their lines.
 // Returns 0, 1 when a match did not finish in its time limit, 2 when a loadout prop is not in
 // stock.
