@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -276,6 +277,74 @@ TEST(MatchE2E, TheSameRunTwiceGivesTheSameTrace) {
     EXPECT_NE(a.out.find("summary: matches=2"), std::string::npos);
     fs::remove_all(a.dataDir);
     fs::remove_all(b.dataDir);
+}
+
+}  // namespace
+
+namespace {
+
+const char* kSaveWithProps =
+    "{\"money\":1000,\"day\":1,\"day2\":1,\"level\":1,\"levelPrg\":0,\"unlockCharacter\":[true,"
+    "false,false,false,true,false,false],\"characterChip\":[0,0,0,0,0],\"bloodBag\":0,"
+    "\"speedShoes\":2,\"perspectivePowder\":0,\"flashCamera\":0,\"ITill\":1,\"invisibleClothes\":"
+    "0}";
+
+// Plays with a data folder prepared beforehand (a save file of our own).
+MatchRun PlayIn(const std::string& dir, std::vector<std::string> args) {
+    MatchRun r;
+    r.dataDir = dir;
+    std::string trace = dir + "-trace.jsonl";
+    args.insert(args.begin(), {"hideandseek", "--headless", "--data-dir", dir, "--trace", trace});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStdout();
+    r.rc = app::Run(static_cast<int>(args.size()), argv.data());
+    r.out = testing::internal::GetCapturedStdout();
+    r.events = ReadTrace(trace);
+    fs::remove(trace);
+    return r;
+}
+
+TEST(MatchE2E, TheLoadoutLeavesTheSaveAndIsUsedWhileDisguisesAreTaken) {
+    std::string dir = TempDir("props");
+    ASSERT_TRUE(eng::files::EnsureWritableDir(dir));
+    ASSERT_TRUE(eng::files::WriteAtomic(dir + "/Data.txt", kSaveWithProps));
+    // Leave after a minute of play, so that no settlement or reward box changes the stocks.
+    MatchRun r = PlayIn(dir, {"--role", "hider", "--props", "speedShoes,ITill", "--seed", "2",
+                              "--give-up-after", "60"});
+    ASSERT_EQ(r.rc, 0);
+    std::string save;
+    ASSERT_TRUE(eng::files::ReadAll(dir + "/Data.txt", save));
+    EXPECT_NE(save.find("\"speedShoes\":1,"), std::string::npos) << save;
+    EXPECT_NE(save.find("\"ITill\":0,"), std::string::npos) << save;
+    std::set<std::string> used;
+    for (auto* e : r.Named("prop_used")) used.insert(e->Str("key"));
+    EXPECT_EQ(used, (std::set<std::string>{"speedShoes", "ITill"}));
+    auto forms = r.Named("disguise");
+    ASSERT_FALSE(forms.empty()) << "the bot changes form when the hunter comes near";
+    bool tookForm = false;
+    for (auto* e : forms) tookForm |= e->Int("form") >= 0 && e->Int("form") < 12;
+    EXPECT_TRUE(tookForm);
+    fs::remove_all(dir);
+}
+
+TEST(MatchE2E, GivingUpLeavesTheSaveFileByteIdentical) {
+    std::string dir = TempDir("giveup");
+    MatchRun boot = PlayIn(dir, {"--matches", "0"});
+    ASSERT_EQ(boot.rc, 0);
+    std::string before, after;
+    ASSERT_TRUE(eng::files::ReadAll(dir + "/Data.txt", before));
+    MatchRun r = PlayIn(dir, {"--role", "hider", "--seed", "1", "--give-up-after", "30"});
+    ASSERT_EQ(r.rc, 0);
+    ASSERT_TRUE(eng::files::ReadAll(dir + "/Data.txt", after));
+    EXPECT_EQ(after, before);
+    auto end = r.Named("match_end");
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ(end[0]->Str("reason"), "give_up");
+    EXPECT_TRUE(r.Named("settlement").empty()) << "no settlement after giving up";
+    EXPECT_EQ(r.Named("scene_loaded").back()->Str("name"), "Main");
+    EXPECT_NE(r.out.find("reason=give_up"), std::string::npos) << r.out;
+    fs::remove_all(dir);
 }
 
 }  // namespace
