@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/framework/UiBuild.h"
+#include "content/game/Effects.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -375,19 +376,7 @@ void SetUpCharacter(eng::Application& app, CharacterManager* cm, DisguiseBuilt& 
 
 eng::GameObject* BuildSmoke(eng::Application& app, eng::Transform* parent) {
     eng::GameObject* go = app.CreateObject("Smoke", parent);
-    auto* ps = go->AddComponent<eng::ParticleSystem>();
-    ps->duration = 0.4f;
-    ps->rateOverTime = 0.0f;
-    ps->burstCount = 30;
-    ps->startLifetime = 0.9f;
-    ps->startSpeed = 1.2f;
-    ps->startSize = 0.4f;
-    ps->endSize = 0.9f;
-    ps->startColor = Color(0.85f, 0.85f, 0.88f, 0.9f);
-    ps->endColor = Color(0.7f, 0.7f, 0.75f, 0.0f);
-    ps->spreadAngle = 180.0f;
-    ps->shapeRadius = 0.3f;
-    ps->drag = 0.6f;
+    effects::AddBurst(go, effects::kSmoke)->shapeRadius = 0.3f;
     return go;
 }
 

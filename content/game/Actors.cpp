@@ -6,6 +6,7 @@
 
 #include "content/framework/UiBuild.h"
 #include "content/game/Animators.h"
+#include "content/game/Effects.h"
 #include "content/game/MatchSprites.h"
 #include "content/game/Models.h"
 #include "engine/animation/Animator.h"
@@ -82,25 +83,20 @@ Effects BuildEffects(eng::Application& app) {
     fx.effectPoint = app.CreateObject("EffectPoint");
     // The impact of a blow: a burst of red sparks and a short flash.
     eng::GameObject* burst = app.CreateObject("HitBurst", &fx.effectPoint->transform());
-    auto* ps = burst->AddComponent<eng::ParticleSystem>();
-    ps->duration = 0.3f;
-    ps->rateOverTime = 0.0f;
-    ps->burstCount = 24;
-    ps->startLifetime = 0.45f;
-    ps->startSpeed = 3.5f;
-    ps->startSize = 0.12f;
-    ps->endSize = 0.04f;
-    ps->startColor = Color(1.0f, 0.35f, 0.15f, 1.0f);
-    ps->endColor = Color(0.9f, 0.1f, 0.05f, 0.0f);
-    ps->spreadAngle = 180.0f;
-    ps->gravity = 0.6f;
+    eng::ParticleSystem* ps =
+        effects::AddBurst(burst, {.duration = 0.3f,
+                                  .count = 24,
+                                  .lifetime = 0.45f,
+                                  .speed = 3.5f,
+                                  .startSize = 0.12f,
+                                  .endSize = 0.04f,
+                                  .startColor = Color(1.0f, 0.35f, 0.15f, 1.0f),
+                                  .endColor = Color(0.9f, 0.1f, 0.05f, 0.0f),
+                                  .gravity = 0.6f,
+                                  .drag = 0.0f});
     // A red glow for as long as the copy lives (the weapons copy this object, so it carries
     // only components that can be copied).
-    auto* flash = burst->AddComponent<eng::Light>();
-    flash->type = eng::LightType::Point;
-    flash->color = Color(1.0f, 0.4f, 0.25f);
-    flash->intensity = 1.5f;
-    flash->range = 3.0f;
+    effects::AddFlash(burst, Color(1.0f, 0.4f, 0.25f), 1.5f, 3.0f);
     burst->SetActive(false);
     fx.hitBurst = ps;
     return fx;

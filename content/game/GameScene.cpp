@@ -6,6 +6,7 @@
 #include "content/disguise/DisguiseContent.h"
 #include "content/framework/UiBuild.h"
 #include "content/game/Actors.h"
+#include "content/game/Effects.h"
 #include "content/game/Intro.h"
 #include "content/game/Models.h"
 #include "content/game/SchoolLevel.h"
@@ -137,24 +138,9 @@ Overlays BuildOverlays(eng::Application& app) {
 // The smoke of a change of form, copied from the pool by the asset manager.
 eng::GameObject* BuildSmoke(eng::Application& app, eng::Transform* parent) {
     eng::GameObject* go = app.CreateObject("Smoke", parent);
-    auto* ps = go->AddComponent<eng::ParticleSystem>();
-    ps->duration = 0.4f;
-    ps->rateOverTime = 0.0f;
-    ps->burstCount = 30;
-    ps->startLifetime = 0.9f;
-    ps->startSpeed = 1.2f;
-    ps->startSize = 0.4f;
-    ps->endSize = 0.9f;
-    ps->startColor = Color(0.85f, 0.85f, 0.88f, 0.9f);
-    ps->endColor = Color(0.7f, 0.7f, 0.75f, 0.0f);
-    ps->spreadAngle = 180.0f;
-    ps->drag = 0.6f;
+    effects::AddBurst(go, effects::kSmoke);
     // The flash of the change, fading out as the smoke spreads.
-    auto* flash = go->AddComponent<eng::Light>();
-    flash->type = eng::LightType::Point;
-    flash->color = Color(1.0f, 1.0f, 0.95f);
-    flash->intensity = 1.2f;
-    flash->range = 4.0f;
+    effects::AddFlash(go, Color(1.0f, 1.0f, 0.95f), 1.2f, 4.0f);
     go->AddComponent<LightTimer>()->lifetime = 0.4f;
     return go;
 }
