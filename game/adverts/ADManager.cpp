@@ -20,6 +20,13 @@ float Seconds(int64_t micros) {
     return static_cast<float>(static_cast<double>(micros) * 1e-6);
 }
 
+// Runs a copy of a request's action: the action may start the next request, which replaces it.
+void RunCopy(const std::function<void()>& action) {
+    if (!action) return;
+    auto copy = action;
+    copy();
+}
+
 }  // namespace
 
 void ADManager::Awake() {
@@ -287,8 +294,7 @@ void ADManager::onVideoComplete() {
     }
     LOG_INFO("==onVideoComplete==");
     if (action) {
-        auto reward = action;  // the action may start the next request
-        reward();
+        RunCopy(action);
     } else if (ADCallback* cb = LiveCallback()) {
         cb->onVideoComplete(ADIndex);
     }
@@ -298,20 +304,14 @@ void ADManager::onVideoComplete() {
 void ADManager::onVideoFailed() {
     LOG_INFO("==onVideoFailed==");
     if (ADCallback* cb = LiveCallback()) cb->onVideoFailed(ADIndex);
-    if (falsecb) {
-        auto failed = falsecb;
-        failed();
-    }
+    RunCopy(falsecb);
     Notice("暂时无广告", "No advertising for the time being");
 }
 
 void ADManager::onVideoClose() {
     LOG_INFO("==onVideoClose==");
     if (ADCallback* cb = LiveCallback()) cb->onVideoClose(ADIndex);
-    if (falsecb) {
-        auto failed = falsecb;
-        failed();
-    }
+    RunCopy(falsecb);
     Notice("未观看完整视频无法获得奖励", "No reward for not watching full video");
 }
 
