@@ -259,15 +259,6 @@ void SettlePanel::BackToMain() {
     SetWndState(false);
     MainPanel* menu = mainPanel;
     if (!menu && GameManager::Instance) menu = GameManager::Instance->mainPanel;
-    eng::Ref<MainPanel> target(menu);
     // Back in the menu the menu music plays again, as after the reward box or a given-up match.
-    auto loaded = [target] {
-        if (target) target->SetWndState(true);
-        if (SoundManager::instance) SoundManager::instance->PlayBgMusic(SoundName::mainBgm, 1.0f);
-    };
-    if (ResSvc::Instance) {
-        ResSvc::Instance->AsyncLoadScene("Main", loaded);
-    } else {
-        gameObject()->app().LoadSceneAsync("Main")->completed = loaded;
-    }
+    MainPanel::ReturnTo(gameObject()->app(), menu);
 }

@@ -243,15 +243,5 @@ void AwardPanel::CloseAwardPanel() {
     if (gm) gm->gameSys = nullptr;
     isGame = false;
 
-    MainPanel* menu = mainPanel ? mainPanel : gm ? gm->mainPanel : nullptr;
-    eng::Ref<MainPanel> target(menu);
-    auto loaded = [target] {
-        if (target) target->SetWndState(true);
-        if (SoundManager::instance) SoundManager::instance->PlayBgMusic(SoundName::mainBgm, 1.0f);
-    };
-    if (ResSvc::Instance) {
-        ResSvc::Instance->AsyncLoadScene("Main", loaded);
-    } else {
-        gameObject()->app().LoadSceneAsync("Main")->completed = loaded;
-    }
+    MainPanel::ReturnTo(gameObject()->app(), mainPanel ? mainPanel : gm ? gm->mainPanel : nullptr);
 }

@@ -5,4 +5,14 @@
 
 #include "game/framework/WindowManager.h"
 
-class MainPanel : public WindowManager {};
+namespace eng {
+class Application;
+}
+
+class MainPanel : public WindowManager {
+  public:
+    // Loads "Main" (behind the loading panel when the loader runs), then reopens `menu` if it
+    // still lives and plays the menu music again: the way back from the settlement and the
+    // reward box.
+    static void ReturnTo(eng::Application& app, MainPanel* menu);
+};
