@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/platform/SdlWindowLoop.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "game/match/GameSys.h"
 #include "tests/engine/render/Xvfb.h"
 
@@ -55,6 +56,9 @@ void BM_MatchViewFrame(benchmark::State& state) {
     for (auto _ : state) loop.Frame(kFrame, true);
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const auto& s = loop.renderer()->stats();
+    state.counters["drawCalls"] = s.drawCalls;
+    state.counters["triangles"] = s.triangles;
 }
 BENCHMARK(BM_MatchViewFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
