@@ -4,19 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Cli.h"
+#include "tests/e2e/CliRunner.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int RunCli(std::vector<std::string> args) {
-    args.insert(args.begin(), "hideandseek");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    return app::Run(static_cast<int>(args.size()), argv.data());
-}
+using testing_support::RunCli;
 
 TEST(BootTest, HeadlessBootWithNoMatchesExitsZero) {
     fs::path dir = fs::temp_directory_path() / ("hs-boot-" + std::to_string(::getpid()));

@@ -7,24 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "app/Cli.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "tests/e2e/CliRunner.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using testing_support::RunCli;
+
 const std::string kNewSave =
     R"({"money":1000,"day":1,"day2":1,"level":1,"levelPrg":0,"unlockCharacter":[true,false,false,false,true,false,false],"characterChip":[0,0,0,0,0],"bloodBag":0,"speedShoes":0,"perspectivePowder":0,"flashCamera":0,"ITill":0,"invisibleClothes":0})";
-
-int RunCli(std::vector<std::string> args) {
-    args.insert(args.begin(), "hideandseek");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    return app::Run(static_cast<int>(args.size()), argv.data());
-}
 
 struct DataDir {
     std::string path = (fs::temp_directory_path() /

@@ -21,6 +21,7 @@
 #include "game/character/CharacterManager.h"
 #include "game/framework/GameManager.h"
 #include "game/match/GameSys.h"
+#include "tests/e2e/CliRunner.h"
 
 namespace fs = std::filesystem;
 
@@ -87,20 +88,23 @@ std::vector<Event> ReadTrace(const std::string& path) {
     return out;
 }
 
-MatchRun Play(std::vector<std::string> args) {
+// Plays headless with a data folder of `dir` (a fresh one: no save file yet, or one prepared
+// beforehand), recording the trace and the printed output.
+MatchRun PlayIn(const std::string& dir, std::vector<std::string> args) {
     MatchRun r;
-    r.dataDir = TempDir("data");
-    std::string trace = r.dataDir + "-trace.jsonl";
-    args.insert(args.begin(),
-                {"hideandseek", "--headless", "--data-dir", r.dataDir, "--trace", trace});
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    r.dataDir = dir;
+    std::string trace = dir + "-trace.jsonl";
+    args.insert(args.begin(), {"--headless", "--data-dir", dir, "--trace", trace});
     testing::internal::CaptureStdout();
-    r.rc = app::Run(static_cast<int>(args.size()), argv.data());
+    r.rc = testing_support::RunCli(std::move(args));
     r.out = testing::internal::GetCapturedStdout();
     r.events = ReadTrace(trace);
     fs::remove(trace);
     return r;
+}
+
+MatchRun Play(std::vector<std::string> args) {
+    return PlayIn(TempDir("data"), std::move(args));
 }
 
 int Count(const std::vector<std::string>& v, const std::string& s) {
@@ -288,22 +292,6 @@ const char* kSaveWithProps =
     "false,false,false,true,false,false],\"characterChip\":[0,0,0,0,0],\"bloodBag\":0,"
     "\"speedShoes\":2,\"perspectivePowder\":0,\"flashCamera\":0,\"ITill\":1,\"invisibleClothes\":"
     "0}";
-
-// Plays with a data folder prepared beforehand (a save file of our own).
-MatchRun PlayIn(const std::string& dir, std::vector<std::string> args) {
-    MatchRun r;
-    r.dataDir = dir;
-    std::string trace = dir + "-trace.jsonl";
-    args.insert(args.begin(), {"hideandseek", "--headless", "--data-dir", dir, "--trace", trace});
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    testing::internal::CaptureStdout();
-    r.rc = app::Run(static_cast<int>(args.size()), argv.data());
-    r.out = testing::internal::GetCapturedStdout();
-    r.events = ReadTrace(trace);
-    fs::remove(trace);
-    return r;
-}
 
 TEST(MatchE2E, TheLoadoutLeavesTheSaveAndIsUsedWhileDisguisesAreTaken) {
     std::string dir = TempDir("props");

@@ -11,6 +11,7 @@
 
 #include "app/Cli.h"
 #include "app/Windowed.h"
+#include "tests/e2e/CliRunner.h"
 #include "tests/engine/render/Xvfb.h"
 
 namespace fs = std::filesystem;
@@ -27,7 +28,8 @@ struct Picture {
         for (int y = y0; y < y0 + bh; ++y) {
             for (int x = x0; x < x0 + bw; ++x) {
                 const uint8_t* p = at(x, y);
-                if (std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol && std::abs(p[2] - b) <= tol)
+                if (std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol &&
+                    std::abs(p[2] - b) <= tol)
                     ++n;
             }
         }
@@ -57,12 +59,10 @@ class ScreenshotTest : public ::testing::Test {
         fs::path dir = fs::temp_directory_path() / ("hs-shot-" + std::to_string(::getpid()) + role);
         fs::remove_all(dir);
         std::string png = (dir.string() + ".png");
-        std::vector<std::string> args = {"hideandseek", "--role",   role,         "--screenshot",
-                                         png,           "--at",     std::to_string(at),
-                                         "--data-dir",  dir.string()};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        EXPECT_EQ(app::Run(static_cast<int>(argv.size()), argv.data(), &app::RunWindowed), 0);
+        EXPECT_EQ(testing_support::RunCli({"--role", role, "--screenshot", png, "--at",
+                                           std::to_string(at), "--data-dir", dir.string()},
+                                          &app::RunWindowed),
+                  0);
         Picture pic;
         int n = 0;
         unsigned char* data = stbi_load(png.c_str(), &pic.w, &pic.h, &n, 4);
