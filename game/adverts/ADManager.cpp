@@ -145,34 +145,27 @@ void ADManager::hideBanner() {
     Call("hideBanner");
 }
 
-void ADManager::showInsert() {
+bool ADManager::StartInsert() {
     if (ggtype == 0) {
         LOG_INFO("==ggtype == 0==");
-        return;
+        return false;
     }
     if (insertLeftUs_ > 0) {
         LOG_INFO("==插屏间隔未到=={}", insertTimeCount);
-        return;
+        return false;
     }
     insertLeftUs_ = static_cast<int64_t>(insertTimeLimit) * 1000000;
     insertTimeCount = static_cast<float>(insertTimeLimit);
     LOG_INFO("==showInsert==");
-    Call("showInsert");
+    return true;
+}
+
+void ADManager::showInsert() {
+    if (StartInsert()) Call("showInsert");
 }
 
 void ADManager::showInsertCloseSize(int size) {
-    if (ggtype == 0) {
-        LOG_INFO("==ggtype == 0==");
-        return;
-    }
-    if (insertLeftUs_ > 0) {
-        LOG_INFO("==插屏间隔未到=={}", insertTimeCount);
-        return;
-    }
-    insertLeftUs_ = static_cast<int64_t>(insertTimeLimit) * 1000000;
-    insertTimeCount = static_cast<float>(insertTimeLimit);
-    LOG_INFO("==showInsert==");
-    Call("showInsertSzie", {size});
+    if (StartInsert()) Call("showInsertSzie", {size});
 }
 
 void ADManager::showVideo(std::function<void()> action1, std::function<void()> falsecb_) {

@@ -115,6 +115,9 @@ class ADManager : public eng::Behaviour, public eng::PlatformMessageReceiver {
     void Notice(const char* home, const char* other);
     ADCallback* LiveCallback() const;
     void PlaceBanner();
+    // Whether an interstitial may show now (adverts on, interval over); if so, the interval
+    // starts again.
+    bool StartInsert();
 
     eng::Ref<eng::Object> adcallbackLife_;  // set when the callback object is a scene object
     bool adcallbackIsObject_ = false;
