@@ -28,12 +28,11 @@
 #include "game/framework/GameManager.h"
 #include "game/match/GameSys.h"
 #include "game/match/RevivePanel.h"
+#include "tests/game/framework/MatchSceneParts.h"
 
 namespace chartest {
 
-inline int Layer(const char* name) {
-    return eng::LayerMask::NameToLayer(name);
-}
+using matchscene::Layer;
 
 // Counts the trace lines of `event` captured so far.
 inline int TraceCount(const std::string& event) {
@@ -68,35 +67,21 @@ struct CharacterScene {
         eng::Trace::ClearCaptured();
         app.BeginBuild();
 
-        auto* floor = app.CreateObject("Floor");
-        floor->SetLayer(Layer("Ground"));
-        floor->transform().SetPosition({0.0f, -0.5f, 0.0f});
-        floor->AddComponent<eng::BoxCollider>()->size = {200.0f, 1.0f, 200.0f};
+        matchscene::AddFloor(app);
 
         camera = app.CreateObject("Main Camera");
         camera->SetTag("MainCamera");
 
-        auto* manager = app.CreateObject("GameManager");
-        manager->AddComponent<PlayerData>();
-        gm = manager->AddComponent<GameManager>();
-        gm->isHidden = hider;
+        gm = matchscene::AddGameManager(app, hider);
         app.CreateObject("ADManager")->AddComponent<ADManager>();
 
-        player = app.CreateObject("PlayerArmature");
-        player->SetLayer(Layer("Player"));
-        player->SetTag("Player");
-        player->transform().SetPosition(start);
-        capsule = player->AddComponent<eng::CharacterController>();
-        tpc = player->AddComponent<ThirdPersonController>();
-        cm = player->AddComponent<CharacterManager>();
+        matchscene::PlayerRig rig = matchscene::AddPlayerRig(app, start);
+        player = rig.player;
+        capsule = rig.capsule;
+        tpc = rig.tpc;
+        cm = rig.cm;
         rm = player->AddComponent<RepairMachine>();
-        tpc->GroundLayers = eng::LayerMask::GetMask({"Ground"});
-        auto* pivot = app.CreateObject("CameraRoot", &player->transform());
-        pivot->transform().SetLocalPosition({0.0f, 1.375f, 0.0f});
-        tpc->cameraTarget = pivot;
-        cm->cameraPivot = pivot;
-        body = app.CreateObject("Body", &player->transform());
-        cm->body = body;
+        body = rig.body;
         auto* forms = app.CreateObject("Forms", &player->transform());
         form = app.CreateObject("Box", &forms->transform());
         form->SetActive(false);

@@ -39,12 +39,11 @@
 #include "game/framework/GameManager.h"
 #include "game/match/GameSys.h"
 #include "game/match/PlayerStatusPanel.h"
+#include "tests/game/framework/MatchSceneParts.h"
 
 namespace disguisetest {
 
-inline int Layer(const char* name) {
-    return eng::LayerMask::NameToLayer(name);
-}
+using matchscene::Layer;
 
 // The trace lines of `event` captured so far.
 inline std::vector<std::string> TraceLines(const std::string& event) {
@@ -103,10 +102,7 @@ struct DisguiseScene {
         content::RegisterDisguiseTemplates(app);
         app.BeginBuild();
 
-        auto* floor = app.CreateObject("Floor");
-        floor->SetLayer(Layer("Ground"));
-        floor->transform().SetPosition({0.0f, -0.5f, 0.0f});
-        floor->AddComponent<eng::BoxCollider>()->size = {200.0f, 1.0f, 200.0f};
+        matchscene::AddFloor(app);
 
         camera = app.CreateObject("Main Camera");
         camera->SetTag("MainCamera");
@@ -115,26 +111,15 @@ struct DisguiseScene {
         camera->transform().SetPosition({0.0f, 1.0f, -50.0f});
         camera->transform().LookAt({0.0f, 60.0f, 0.0f});
 
-        auto* manager = app.CreateObject("GameManager");
-        manager->AddComponent<PlayerData>();
-        gm = manager->AddComponent<GameManager>();
-        gm->isHidden = o.hider;
-        manager->AddComponent<AssetManager>();
+        gm = matchscene::AddGameManager(app, o.hider);
+        gm->gameObject()->AddComponent<AssetManager>();
         ad = app.CreateObject("ADManager")->AddComponent<ADManager>();
 
-        player = app.CreateObject("PlayerArmature");
-        player->SetLayer(Layer("Player"));
-        player->SetTag("Player");
-        player->AddComponent<eng::CharacterController>();
-        tpc = player->AddComponent<ThirdPersonController>();
-        cm = player->AddComponent<CharacterManager>();
-        tpc->GroundLayers = eng::LayerMask::GetMask({"Ground"});
-        auto* pivot = app.CreateObject("CameraRoot", &player->transform());
-        pivot->transform().SetLocalPosition({0.0f, 1.375f, 0.0f});
-        tpc->cameraTarget = pivot;
-        cm->cameraPivot = pivot;
-        body = app.CreateObject("Body", &player->transform());
-        cm->body = body;
+        matchscene::PlayerRig rig = matchscene::AddPlayerRig(app);
+        player = rig.player;
+        tpc = rig.tpc;
+        cm = rig.cm;
+        body = rig.body;
         // One hider model whose first child carries the renderer the cloak fades.
         auto* models = app.CreateObject("HiderModels", &body->transform());
         model = app.CreateObject("Hider_0", &models->transform());
