@@ -46,8 +46,7 @@ inline bool TraceHas(const std::string& text) {
     return eng::Trace::Captured().find(text) != std::string::npos;
 }
 
-struct CharacterScene {
-    eng::Application app;
+struct CharacterScene : matchscene::SteppedScene {
     GameManager* gm = nullptr;
     GameSys* sys = nullptr;
     eng::GameObject* camera = nullptr;
@@ -60,11 +59,7 @@ struct CharacterScene {
     eng::GameObject* body = nullptr;
     eng::GameObject* form = nullptr;
 
-    static constexpr double kFrame = 1.0 / 60.0;
-
     explicit CharacterScene(bool hider = true, eng::Vec3 start = {0.0f, 0.0f, 0.0f}) {
-        eng::Trace::CaptureInMemory(true);
-        eng::Trace::ClearCaptured();
         app.BeginBuild();
 
         matchscene::AddFloor(app);
@@ -108,12 +103,6 @@ struct CharacterScene {
         Step();
     }
 
-    ~CharacterScene() { eng::Trace::CaptureInMemory(false); }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) app.Step(kFrame);
-    }
-    void Run(double seconds) { Step(static_cast<int>(std::lround(seconds / kFrame))); }
     eng::InputState& input() { return app.input(); }
 
     // A machine with its solid body on layer "Machine", tag "Machine".

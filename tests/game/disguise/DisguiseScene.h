@@ -66,8 +66,7 @@ inline bool Click(eng::GameObject* button) {
     return b && b->Click();
 }
 
-struct DisguiseScene {
-    eng::Application app;
+struct DisguiseScene : matchscene::SteppedScene {
     eng::FakePhoneBridge* platform = nullptr;
     GameManager* gm = nullptr;
     GameSys* sys = nullptr;
@@ -83,8 +82,6 @@ struct DisguiseScene {
     PlayerStatusPanel* status = nullptr;
     content::DisguiseBuilt built;
 
-    static constexpr double kFrame = 1.0 / 60.0;
-
     struct Options {
         bool hider = true;
         bool adverts = false;  // a platform that shows videos (the test answers them)
@@ -92,9 +89,7 @@ struct DisguiseScene {
     };
 
     DisguiseScene() : DisguiseScene(Options{}) {}
-    explicit DisguiseScene(Options o) : app(eng::AppConfig{o.seed, ""}) {
-        eng::Trace::CaptureInMemory(true);
-        eng::Trace::ClearCaptured();
+    explicit DisguiseScene(Options o) : SteppedScene(eng::AppConfig{o.seed, ""}) {
         if (o.adverts) {
             platform = &eng::FakePhoneBridge::Install(app);
             platform->SetActivityInt("getGGtype", 1);
@@ -173,13 +168,6 @@ struct DisguiseScene {
         app.EndBuild();
         Step();
     }
-
-    ~DisguiseScene() { eng::Trace::CaptureInMemory(false); }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) app.Step(kFrame);
-    }
-    void Run(double seconds) { Step(static_cast<int>(std::lround(seconds / kFrame))); }
 
     // The status entry of the human: portrait, attacked, downed, repairing, bar (fill), name.
     eng::Transform* StatusEntry(eng::GameObject* panel) {

@@ -3,9 +3,12 @@
 // (buttons, panels, machines, forms) around these. Call them between BeginBuild and EndBuild.
 #pragma once
 
+#include <cmath>
+
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Trace.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -15,6 +18,27 @@
 #include "game/framework/GameManager.h"
 
 namespace matchscene {
+
+// A scene's application stepped at 60 frames a second, with the trace captured in memory from
+// the start and released at the end.
+struct SteppedScene {
+    eng::Application app;
+
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    explicit SteppedScene(eng::AppConfig config = {}) : app(config) {
+        eng::Trace::CaptureInMemory(true);
+        eng::Trace::ClearCaptured();
+    }
+    ~SteppedScene() { eng::Trace::CaptureInMemory(false); }
+    SteppedScene(const SteppedScene&) = delete;
+    SteppedScene& operator=(const SteppedScene&) = delete;
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) app.Step(kFrame);
+    }
+    void Run(double seconds) { Step(static_cast<int>(std::lround(seconds / kFrame))); }
+};
 
 inline int Layer(const char* name) {
     return eng::LayerMask::NameToLayer(name);
