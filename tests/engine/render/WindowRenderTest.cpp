@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "app/Windowed.h"
 #include "engine/core/Application.h"
@@ -54,6 +56,22 @@ bool LoadPng(const std::string& path, Picture& out) {
     stbi_image_free(data);
     return true;
 }
+
+// The test scene in a window without vsync, the way most of these tests look at it.
+struct SceneWindow {
+    Application app;
+    std::optional<SdlWindowLoop> loop;
+    std::string error;  // why the window did not open
+    // Builds the scene and opens the window (OpenGL ES 3 when `gles`); false when it fails.
+    bool Open(bool gles = false) {
+        render_test::BuildScene(app);
+        loop.emplace(app);
+        WindowConfig cfg;
+        cfg.vsync = false;
+        cfg.gles = gles;
+        return loop->Open(cfg, &error);
+    }
+};
 
 class WindowTest : public ::testing::Test {
   protected:
@@ -131,13 +149,9 @@ TEST_F(WindowTest, ScreenshotOfTheTestSceneShowsEveryLayer) {
 }
 
 TEST_F(WindowTest, HitShakeSqueezesTheViewportAndTheRestStaysBlack) {
-    Application app;
-    render_test::BuildScene(app);
-    SdlWindowLoop loop(app);
-    WindowConfig cfg;
-    cfg.vsync = false;
-    std::string error;
-    ASSERT_TRUE(loop.Open(cfg, &error)) << error;
+    SceneWindow scene;
+    ASSERT_TRUE(scene.Open()) << scene.error;
+    SdlWindowLoop& loop = *scene.loop;
     loop.Frame(1.0 / 60, true);
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
@@ -157,13 +171,10 @@ TEST_F(WindowTest, HitShakeSqueezesTheViewportAndTheRestStaysBlack) {
 }
 
 TEST_F(WindowTest, ButtonsLookPressedWhileHeldAndFadedWhenDisabled) {
-    Application app;
-    render_test::BuildScene(app);
-    SdlWindowLoop loop(app);
-    WindowConfig cfg;
-    cfg.vsync = false;
-    std::string error;
-    ASSERT_TRUE(loop.Open(cfg, &error)) << error;
+    SceneWindow scene;
+    ASSERT_TRUE(scene.Open()) << scene.error;
+    Application& app = scene.app;
+    SdlWindowLoop& loop = *scene.loop;
     loop.Frame(1.0 / 60, true);
     auto* button = app.Find("StartButton")->GetComponent<ui::Button>();
     ui::Rect r = button->gameObject()->GetComponent<ui::RectTransform>()->GetScreenRect();
@@ -190,14 +201,9 @@ TEST_F(WindowTest, ButtonsLookPressedWhileHeldAndFadedWhenDisabled) {
 }
 
 TEST_F(WindowTest, TheSameShadersRunOnOpenGlEs3) {
-    Application app;
-    render_test::BuildScene(app);
-    SdlWindowLoop loop(app);
-    WindowConfig cfg;
-    cfg.vsync = false;
-    cfg.gles = true;
-    std::string error;
-    ASSERT_TRUE(loop.Open(cfg, &error)) << error;
+    SceneWindow scene;
+    ASSERT_TRUE(scene.Open(/*gles=*/true)) << scene.error;
+    SdlWindowLoop& loop = *scene.loop;
     if (loop.glDescription().find("OpenGL ES") == std::string::npos) {
         GTEST_SKIP() << "no ES context here: " << loop.glDescription();
     }
@@ -235,13 +241,10 @@ void Key(SDL_Keycode key, bool down) {
 }
 
 TEST_F(WindowTest, KeysMouseAndActionKeysReachTheGame) {
-    Application app;
-    render_test::BuildScene(app);
-    SdlWindowLoop loop(app);
-    WindowConfig cfg;
-    cfg.vsync = false;
-    std::string error;
-    ASSERT_TRUE(loop.Open(cfg, &error)) << error;
+    SceneWindow scene;
+    ASSERT_TRUE(scene.Open()) << scene.error;
+    Application& app = scene.app;
+    SdlWindowLoop& loop = *scene.loop;
     Screen& screen = Screen::Get(app);
     int paused = 0, clicked = 0;
     screen.onPause = [&] { ++paused; };
