@@ -1,7 +1,6 @@
 // What a player sees: the match HUD as hider and as hunter, and the settlement, drawn by the real
 // renderer in a window under Xvfb and read back from the PNG the game writes.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,41 +11,14 @@
 #include "app/Cli.h"
 #include "app/Windowed.h"
 #include "tests/e2e/CliRunner.h"
+#include "tests/engine/render/Picture.h"
 #include "tests/engine/render/Xvfb.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
-    const uint8_t* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
-    // Pixels of the box within `tol` of the colour.
-    int Count(int x0, int y0, int bw, int bh, int r, int g, int b, int tol) const {
-        int n = 0;
-        for (int y = y0; y < y0 + bh; ++y) {
-            for (int x = x0; x < x0 + bw; ++x) {
-                const uint8_t* p = at(x, y);
-                if (std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol &&
-                    std::abs(p[2] - b) <= tol)
-                    ++n;
-            }
-        }
-        return n;
-    }
-    // Distinct colours (quantised to 5 bits a channel) in the box.
-    size_t Colours(int x0, int y0, int bw, int bh) const {
-        std::set<int> seen;
-        for (int y = y0; y < y0 + bh; ++y) {
-            for (int x = x0; x < x0 + bw; ++x) {
-                const uint8_t* p = at(x, y);
-                seen.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
-            }
-        }
-        return seen.size();
-    }
-};
+using testing_support::Picture;
 
 class ScreenshotTest : public ::testing::Test {
   protected:
@@ -64,11 +36,7 @@ class ScreenshotTest : public ::testing::Test {
                                           &app::RunWindowed),
                   0);
         Picture pic;
-        int n = 0;
-        unsigned char* data = stbi_load(png.c_str(), &pic.w, &pic.h, &n, 4);
-        if (data) {
-            pic.px.assign(data, data + static_cast<size_t>(pic.w) * pic.h * 4);
-            stbi_image_free(data);
+        if (pic.Load(png)) {
             // Kept beside the build for a person to look at.
             fs::copy_file(png, keepAs, fs::copy_options::overwrite_existing);
         }

@@ -2,7 +2,6 @@
 // drives the window's input mapping with synthetic SDL events.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <array>
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/engine/render/Picture.h"
 #include "tests/engine/render/RenderTestScene.h"
 #include "tests/engine/render/Xvfb.h"
 
@@ -29,33 +29,7 @@ using render_test::Layout;
 
 namespace {
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
-    const uint8_t* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
-    // Pixels of a box whose colour is within `tol` of (r, g, b).
-    int Count(int x0, int y0, int bw, int bh, int r, int g, int b, int tol = 40) const {
-        int n = 0;
-        for (int y = y0; y < y0 + bh; ++y) {
-            for (int x = x0; x < x0 + bw; ++x) {
-                const uint8_t* p = at(x, y);
-                if (std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol &&
-                    std::abs(p[2] - b) <= tol)
-                    ++n;
-            }
-        }
-        return n;
-    }
-};
-
-bool LoadPng(const std::string& path, Picture& out) {
-    int n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &out.w, &out.h, &n, 4);
-    if (!data) return false;
-    out.px.assign(data, data + static_cast<size_t>(out.w) * out.h * 4);
-    stbi_image_free(data);
-    return true;
-}
+using testing_support::Picture;
 
 // The test scene in a window without vsync, the way most of these tests look at it.
 struct SceneWindow {
@@ -93,7 +67,7 @@ TEST_F(WindowTest, ScreenshotOfTheTestSceneShowsEveryLayer) {
     ASSERT_EQ(app::RunWindowed(app, o), 0);
     EXPECT_GE(app.time(), 1.5f);
     Picture pic;
-    ASSERT_TRUE(LoadPng(path, pic));
+    ASSERT_TRUE(pic.Load(path));
     ASSERT_EQ(pic.w, 1280);
     ASSERT_EQ(pic.h, 720);
     // Keep a copy next to the build for a person to look at.
