@@ -151,12 +151,7 @@ void EnemyAI::UpdateEnemyState() {
             }
             break;
         case EnemyAIState::Patrol:
-            lockTimer -= dt;
-            if (hasPlayerInRepair) {
-                SetEnemyState(EnemyAIState::ChaseRepair);
-                return;
-            }
-            if (GetClosestPlayer()) SetEnemyState(EnemyAIState::Chase);
+            if (LookForPrey(dt)) return;
             if (agent && agent->hasPath()) return;
             // The patrol point is reached (even if a chase began this frame).
             AdvancePatrolStep();
@@ -170,22 +165,9 @@ void EnemyAI::UpdateEnemyState() {
             }
             break;
         case EnemyAIState::Chase:
-            lockTimer -= dt;
-            if (hasPlayerInRepair) {
-                SetEnemyState(EnemyAIState::ChaseRepair);
-                return;
-            }
-            if (GetClosestPlayer()) SetEnemyState(EnemyAIState::Chase);
+            if (LookForPrey(dt)) return;
             if (lockedPlayer && DistanceTo(lockedPlayer) < attackDis) {
-                if (agent) {
-                    agent->SetIsStopped(true);
-                    agent->SetVelocity(eng::Vec3::Zero());
-                }
-                if (canAtk) {
-                    SetEnemyState(EnemyAIState::Attack);
-                } else if (animator) {
-                    animator->Play("IdleLookAround");
-                }
+                HaltToStrike();
             } else {
                 if (animator) animator->Play("Run");
                 if (agent) agent->SetIsStopped(false);
@@ -199,15 +181,7 @@ void EnemyAI::UpdateEnemyState() {
         case EnemyAIState::ChaseRepair:
             if (lockedPlayer && DistanceTo(lockedPlayer) < attackDis) {
                 hasPlayerInRepair = false;
-                if (agent) {
-                    agent->SetIsStopped(true);
-                    agent->SetVelocity(eng::Vec3::Zero());
-                }
-                if (canAtk) {
-                    SetEnemyState(EnemyAIState::Attack);
-                } else if (animator) {
-                    animator->Play("IdleLookAround");
-                }
+                HaltToStrike();
             } else if (DistanceTo(tempChasePos) < attackDis) {
                 // At the machine and nobody to hit: back to the round.
                 hasPlayerInRepair = false;
@@ -218,6 +192,28 @@ void EnemyAI::UpdateEnemyState() {
         case EnemyAIState::Idel:
         case EnemyAIState::End:
             break;
+    }
+}
+
+bool EnemyAI::LookForPrey(float dt) {
+    lockTimer -= dt;
+    if (hasPlayerInRepair) {
+        SetEnemyState(EnemyAIState::ChaseRepair);
+        return true;
+    }
+    if (GetClosestPlayer()) SetEnemyState(EnemyAIState::Chase);
+    return false;
+}
+
+void EnemyAI::HaltToStrike() {
+    if (agent) {
+        agent->SetIsStopped(true);
+        agent->SetVelocity(eng::Vec3::Zero());
+    }
+    if (canAtk) {
+        SetEnemyState(EnemyAIState::Attack);
+    } else if (animator) {
+        animator->Play("IdleLookAround");
     }
 }
 

@@ -102,6 +102,11 @@ class EnemyAI : public eng::Behaviour {
     eng::Sequence ReadyToPatrol();
     // The next patrol point: forwards to the last one, then back to the first, and so on.
     void AdvancePatrolStep();
+    // On the round or a chase: counts the lock down, then answers a student at a machine first
+    // (true: now chasing the repairer, nothing more this frame) or goes after one in sight.
+    bool LookForPrey(float dt);
+    // In reach of the prey: stands still and swings when the weapon is ready, else looks round.
+    void HaltToStrike();
     // Distance from the body to `t` (to the lock, usually).
     float DistanceTo(const eng::Transform* t) const;
     float DistanceTo(eng::Vec3 p) const;
