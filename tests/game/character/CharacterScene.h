@@ -142,20 +142,6 @@ struct CharacterScene : matchscene::SteppedScene {
         return ai;
     }
 
-    // The AI hunter (kept still), so that the weapon and the knock-down can talk to it.
-    EnemyAI* AddHunterAI(eng::Vec3 at) {
-        app.BeginBuild();
-        auto* go = app.CreateObject("Enemy");
-        go->transform().SetPosition(at);
-        auto* hunterBody = app.CreateObject("EnemyBody", &go->transform());
-        EnemyAI* enemy = go->AddComponent<EnemyAI>();
-        enemy->enemyBody = hunterBody;
-        app.EndBuild();
-        enemy->isPause = true;
-        Step();
-        return enemy;
-    }
-
     // A trigger box of `size` at `at`, on `layer`.
     eng::GameObject* AddTrigger(const std::string& name, eng::Vec3 at,
                                 const char* layer = "Default") {

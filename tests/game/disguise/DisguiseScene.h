@@ -226,19 +226,7 @@ struct DisguiseScene : matchscene::SteppedScene {
     }
 
     // The AI hunter standing still at `at`, looking along +z, with an outline on its body.
-    EnemyAI* AddHunterAI(eng::Vec3 at) {
-        app.BeginBuild();
-        auto* go = app.CreateObject("Enemy");
-        go->transform().SetPosition(at);
-        auto* hunterBody = app.CreateObject("EnemyBody", &go->transform());
-        hunterBody->AddComponent<eng::Outline>()->SetEnabled(false);
-        EnemyAI* enemy = go->AddComponent<EnemyAI>();
-        enemy->enemyBody = hunterBody;
-        app.EndBuild();
-        enemy->isPause = true;
-        Step();
-        return enemy;
-    }
+    EnemyAI* AddHunterAI(eng::Vec3 at) { return SteppedScene::AddHunterAI(at, true); }
 
     // Puts the character at `at` (the trigger pass of the next physics step sees it there).
     void Teleport(eng::Vec3 at) {

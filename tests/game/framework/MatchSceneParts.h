@@ -12,6 +12,8 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
+#include "engine/render/Outline.h"
+#include "game/ai/hunter/EnemyAI.h"
 #include "game/character/CharacterManager.h"
 #include "game/character/ThirdPersonController.h"
 #include "game/data/PlayerData.h"
@@ -38,6 +40,22 @@ struct SteppedScene {
         for (int i = 0; i < frames; ++i) app.Step(kFrame);
     }
     void Run(double seconds) { Step(static_cast<int>(std::lround(seconds / kFrame))); }
+
+    // The AI hunter "Enemy" at `at`, looking along +z, kept still so that only what the test
+    // does to it happens; `bodyOutline` gives its body the switched-off outline of the match's.
+    EnemyAI* AddHunterAI(eng::Vec3 at, bool bodyOutline = false) {
+        app.BeginBuild();
+        auto* go = app.CreateObject("Enemy");
+        go->transform().SetPosition(at);
+        auto* hunterBody = app.CreateObject("EnemyBody", &go->transform());
+        if (bodyOutline) hunterBody->AddComponent<eng::Outline>()->SetEnabled(false);
+        EnemyAI* enemy = go->AddComponent<EnemyAI>();
+        enemy->enemyBody = hunterBody;
+        app.EndBuild();
+        enemy->isPause = true;
+        Step();
+        return enemy;
+    }
 };
 
 inline int Layer(const char* name) {
