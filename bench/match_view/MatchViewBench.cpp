@@ -5,13 +5,13 @@
 #include <string>
 
 #include "app/MatchRunner.h"
+#include "bench/BenchWindow.h"
 #include "content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/platform/SdlWindowLoop.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "game/match/GameSys.h"
-#include "tests/engine/render/Xvfb.h"
 
 namespace {
 
@@ -33,11 +33,7 @@ bool StartMatch(eng::Application& app, eng::HeadlessLoop& loop) {
 }
 
 void BM_MatchViewFrame(benchmark::State& state) {
-    auto& x = testing_support::Xvfb::Shared();
-    if (!x.available()) {
-        state.SkipWithError(("no Xvfb: " + x.why()).c_str());
-        return;
-    }
+    if (!bench_support::HaveDisplay(state)) return;
     eng::Application app({1, ""});
     eng::HeadlessLoop headless(app, kFrame);
     if (!StartMatch(app, headless)) {
@@ -45,13 +41,7 @@ void BM_MatchViewFrame(benchmark::State& state) {
         return;
     }
     eng::SdlWindowLoop loop(app);
-    eng::WindowConfig cfg;
-    cfg.vsync = false;
-    std::string error;
-    if (!loop.Open(cfg, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!bench_support::OpenWindow(state, loop)) return;
     for (int i = 0; i < 10; ++i) loop.Frame(kFrame, true);  // uploads and glyphs
     for (auto _ : state) loop.Frame(kFrame, true);
     state.counters["fps"] =

@@ -5,30 +5,20 @@
 
 #include <string>
 
+#include "bench/BenchWindow.h"
 #include "engine/core/Application.h"
 #include "engine/platform/SdlWindowLoop.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "tests/engine/render/RenderTestScene.h"
-#include "tests/engine/render/Xvfb.h"
 
 namespace {
 
 void RunFrames(benchmark::State& state, void (*build)(eng::Application&)) {
-    auto& x = testing_support::Xvfb::Shared();
-    if (!x.available()) {
-        state.SkipWithError(("no Xvfb: " + x.why()).c_str());
-        return;
-    }
+    if (!bench_support::HaveDisplay(state)) return;
     eng::Application app;
     build(app);
     eng::SdlWindowLoop loop(app);
-    eng::WindowConfig cfg;
-    cfg.vsync = false;
-    std::string error;
-    if (!loop.Open(cfg, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!bench_support::OpenWindow(state, loop)) return;
     for (int i = 0; i < 5; ++i) loop.Frame(1.0 / 60, true);  // uploads and glyphs
     for (auto _ : state) loop.Frame(1.0 / 60, true);
     state.counters["fps"] =
