@@ -27,7 +27,11 @@ constexpr float kStallArriveDistance = 1.0f;  // only this close to the goal, me
 constexpr int kQueryNodes = 4096;             // A* node pool of path queries
 constexpr int kMaxPathPolys = 512;            // longer paths come back partial
 constexpr int kMaxCorners = 256;
-constexpr float kSlideDistance = 1.0f;  // destinations moved less than this slide the path
+constexpr float kSlideDistance = 1.0f;    // destinations moved less than this slide the path
+constexpr float kNearSampleReach = 1.0f;  // first search box of nearest-point queries, metres
+// The crowd's quick first search towards a new target (as DetourCrowd makes it).
+constexpr int kQuickSearchIterations = 20;
+constexpr int kQuickSearchPolys = 32;
 
 bool Finite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -200,18 +204,14 @@ bool NavWorld::BakeBoxes(const std::vector<NavBox>& boxes) {
     return true;
 }
 
-bool NavWorld::Sample(Vec3 p, float maxDistance, NavMeshHit& hit, unsigned int* ref) const {
-    hit = NavMeshHit{};
-    hit.position = p;
-    if (ref) *ref = 0;
-    if (!query_ || !Finite(p) || !(maxDistance > 0.0f)) return false;
-    // Search only where the search sphere's box overlaps the mesh: Detour walks its tile grid
-    // over the whole query box, so a huge radius would otherwise cost seconds.
-    const float r = std::min(maxDistance, 1e7f);
-    Vec3 lo(std::max(p.x - r, meshMin_.x), std::max(p.y - r, meshMin_.y),
-            std::max(p.z - r, meshMin_.z));
-    Vec3 hi(std::min(p.x + r, meshMax_.x), std::min(p.y + r, meshMax_.y),
-            std::min(p.z + r, meshMax_.z));
+bool NavWorld::NearestInBox(Vec3 p, float reach, float maxDistance, float& best,
+                            unsigned int& found, Vec3& nearest) const {
+    // Search only where the box overlaps the mesh: Detour walks its tile grid over the whole
+    // query box, so a huge radius would otherwise cost seconds.
+    Vec3 lo(std::max(p.x - reach, meshMin_.x), std::max(p.y - reach, meshMin_.y),
+            std::max(p.z - reach, meshMin_.z));
+    Vec3 hi(std::min(p.x + reach, meshMax_.x), std::min(p.y + reach, meshMax_.y),
+            std::min(p.z + reach, meshMax_.z));
     if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return false;
     const Vec3 mid = (lo + hi) * 0.5f;
     const Vec3 half = (hi - lo) * 0.5f + Vec3(0.01f, 0.01f, 0.01f);
@@ -222,9 +222,8 @@ bool NavWorld::Sample(Vec3 p, float maxDistance, NavMeshHit& hit, unsigned int* 
     query_->queryPolygons(center, ext, filter_, scratch_.data(), &n,
                           static_cast<int>(scratch_.size()));
     const float pos[3] = {p.x, p.y, p.z};
-    float best = maxDistance;
-    dtPolyRef found = 0;
-    Vec3 nearest;
+    best = maxDistance;
+    found = 0;
     for (int i = 0; i < n; ++i) {
         float c[3];
         if (dtStatusFailed(
@@ -239,7 +238,26 @@ bool NavWorld::Sample(Vec3 p, float maxDistance, NavMeshHit& hit, unsigned int* 
             nearest = cp;
         }
     }
-    if (!found) return false;
+    return found != 0;
+}
+
+bool NavWorld::Sample(Vec3 p, float maxDistance, NavMeshHit& hit, unsigned int* ref) const {
+    hit = NavMeshHit{};
+    hit.position = p;
+    if (ref) *ref = 0;
+    if (!query_ || !Finite(p) || !(maxDistance > 0.0f)) return false;
+    const float r = std::min(maxDistance, 1e7f);
+    // Most points asked about lie on the mesh or close to it (an agent's feet, a machine's
+    // front): look near them first. Every polygon as near as the point found lies in that small
+    // box, in the same order as in the big one, so when the small search finds a point within
+    // its reach the big search would pick the very same polygon and point.
+    float best = 0;
+    dtPolyRef found = 0;
+    Vec3 nearest;
+    const float nearReach = std::min(r, kNearSampleReach);
+    bool ok = NearestInBox(p, nearReach, maxDistance, best, found, nearest) && best <= nearReach;
+    if (!ok && nearReach < r) ok = NearestInBox(p, r, maxDistance, best, found, nearest);
+    if (!ok) return false;
     hit.position = nearest;
     hit.distance = best;
     hit.hit = true;
@@ -255,7 +273,8 @@ bool NavWorld::Path(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const {
         !Sample(to, settings.snapDistance, b, &rb)) {
         return false;
     }
-    std::vector<dtPolyRef> polys(kMaxPathPolys);
+    std::vector<dtPolyRef>& polys = pathPolys_;
+    polys.resize(kMaxPathPolys);
     int n = 0;
     const float spos[3] = {a.position.x, a.position.y, a.position.z};
     float epos[3] = {b.position.x, b.position.y, b.position.z};
@@ -270,9 +289,12 @@ bool NavWorld::Path(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const {
             std::copy(c, c + 3, epos);
         }
     }
-    std::vector<float> pts(kMaxCorners * 3);
-    std::vector<unsigned char> flags(kMaxCorners);
-    std::vector<dtPolyRef> refs(kMaxCorners);
+    std::vector<float>& pts = cornerPoints_;
+    std::vector<unsigned char>& flags = cornerFlags_;
+    std::vector<dtPolyRef>& refs = cornerPolys_;
+    pts.resize(kMaxCorners * 3);
+    flags.resize(kMaxCorners);
+    refs.resize(kMaxCorners);
     int ns = 0;
     if (dtStatusFailed(query_->findStraightPath(spos, epos, polys.data(), n, pts.data(),
                                                 flags.data(), refs.data(), &ns, kMaxCorners))) {
@@ -421,9 +443,12 @@ float NavWorld::PathLength(const NavMeshAgent& a) const {
     const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
     const dtPathCorridor& corridor = ag->corridor;
     if (corridor.getPathCount() == 0) return Distance(a.navPosition_, a.destination_);
-    std::vector<float> pts(kMaxCorners * 3);
-    std::vector<unsigned char> flags(kMaxCorners);
-    std::vector<dtPolyRef> refs(kMaxCorners);
+    std::vector<float>& pts = cornerPoints_;
+    std::vector<unsigned char>& flags = cornerFlags_;
+    std::vector<dtPolyRef>& refs = cornerPolys_;
+    pts.resize(kMaxCorners * 3);
+    flags.resize(kMaxCorners);
+    refs.resize(kMaxCorners);
     int ns = 0;
     if (dtStatusFailed(query_->findStraightPath(
             corridor.getPos(), corridor.getTarget(), corridor.getPath(), corridor.getPathCount(),
@@ -590,6 +615,62 @@ void NavWorld::ReadBack(NavMeshAgent& a, float dt) {
     }
 }
 
+// What DetourCrowd does first with a new target: a quick search of a few iterations from the
+// agent's polygon, whose best partial path the agent starts along at once while the crowd's
+// path queue plans the rest. Done here, before the crowd's update, because the crowd would
+// also drop the agent's list of nearby walls and search them out again, and a fleeing student
+// picks a new machine to run to every frame it sees the hunter: that search cost more than all
+// the rest of its steering. The walls around the agent have not moved; the crowd renews the list
+// as the agent walks on.
+void NavWorld::PlanRequest(NavMeshAgent& a, float dt) {
+    dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex_);
+    if (!ag || !ag->active || ag->state == DT_CROWDAGENT_STATE_INVALID ||
+        ag->targetState != DT_CROWDAGENT_TARGET_REQUESTING || ag->corridor.getPathCount() == 0) {
+        return;
+    }
+    const dtQueryFilter* filter = crowd_->getFilter(ag->params.queryFilterType);
+    const dtPolyRef* path = ag->corridor.getPath();
+    const int npath = ag->corridor.getPathCount();
+    dtPolyRef reqPath[kQuickSearchPolys];
+    int reqCount = 0;
+    float reqPos[3];
+    query_->initSlicedFindPath(path[0], ag->targetRef, ag->npos, ag->targetPos, filter);
+    query_->updateSlicedFindPath(kQuickSearchIterations, nullptr);
+    const dtStatus status =
+        ag->targetReplan ? query_->finalizeSlicedFindPathPartial(path, npath, reqPath, &reqCount,
+                                                                 kQuickSearchPolys)
+                         : query_->finalizeSlicedFindPath(reqPath, &reqCount, kQuickSearchPolys);
+    if (!dtStatusFailed(status) && reqCount > 0) {
+        if (reqPath[reqCount - 1] != ag->targetRef) {
+            // Partial: aim at the point of the last polygon nearest the target.
+            if (dtStatusFailed(query_->closestPointOnPoly(reqPath[reqCount - 1], ag->targetPos,
+                                                          reqPos, nullptr))) {
+                reqCount = 0;
+            }
+        } else {
+            std::copy(ag->targetPos, ag->targetPos + 3, reqPos);
+        }
+    } else {
+        reqCount = 0;
+    }
+    if (reqCount == 0) {
+        // Nothing found yet: wait where the agent stands for the full plan.
+        std::copy(ag->npos, ag->npos + 3, reqPos);
+        reqPath[0] = path[0];
+        reqCount = 1;
+    }
+    ag->corridor.setCorridor(reqPos, reqPath, reqCount);
+    ag->partial = false;
+    if (reqPath[reqCount - 1] == ag->targetRef) {
+        ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+        // The crowd's update first adds this frame's time and would then have set 0.
+        ag->targetReplanTime = -dt;
+    } else {
+        // The crowd's update hands the rest to its path queue.
+        ag->targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE;
+    }
+}
+
 void NavWorld::Step() {
     EnsureBaked();
     agents_.erase(std::remove(agents_.begin(), agents_.end(), nullptr), agents_.end());
@@ -609,6 +690,23 @@ void NavWorld::Step() {
         }
         SyncParameters(*a);
         if (a->approaching_) SteerApproach(*a, dt);
+        if (dt > 0.0f) PlanRequest(*a, dt);
+        // An agent held at zero speed (stopped, or told to stand by its own steering) gets no
+        // velocity from the avoidance sampling: every sample is zero. Leaving it out gives the
+        // same zero velocity without the cost.
+        if (dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex_)) {
+            const bool byVelocity = ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY;
+            const bool standing =
+                ag->targetState != DT_CROWDAGENT_TARGET_NONE &&
+                (byVelocity ? ag->targetPos[0] == 0.0f && ag->targetPos[1] == 0.0f &&
+                                  ag->targetPos[2] == 0.0f
+                            : ag->params.maxSpeed == 0.0f);
+            if (standing) {
+                ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+            } else {
+                ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+            }
+        }
     }
     if (dt > 0.0f) crowd_->update(dt, nullptr);
     for (NavMeshAgent* a : agents_) {

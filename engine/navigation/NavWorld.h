@@ -64,6 +64,12 @@ class NavWorld : public Service {
     int polyCount = 0;
 
   private:
+    // Nearest point among the polygons overlapping the box of half size `reach` around `p`
+    // (clipped to the mesh), no further than `maxDistance`; false when there is none.
+    bool NearestInBox(Vec3 p, float reach, float maxDistance, float& best, unsigned int& found,
+                      Vec3& nearest) const;
+    // The crowd's quick first search towards a newly requested target (see .cpp).
+    void PlanRequest(NavMeshAgent& agent, float dt);
     void SyncParameters(NavMeshAgent& agent);
     void SteerApproach(NavMeshAgent& agent, float dt);
     void ReadBack(NavMeshAgent& agent, float dt);
@@ -78,6 +84,11 @@ class NavWorld : public Service {
     std::vector<NavMeshAgent*> agents_;  // registration order; null entries compacted per step
     Vec3 meshMin_, meshMax_;             // bounds of the baked geometry
     mutable std::vector<unsigned int> scratch_;  // polygon list of nearest-point queries
+    // Straight-path buffers of PathLength and Path, kept so that a query allocates nothing.
+    mutable std::vector<float> cornerPoints_;
+    mutable std::vector<unsigned char> cornerFlags_;
+    mutable std::vector<unsigned int> cornerPolys_;
+    mutable std::vector<unsigned int> pathPolys_;
     bool warnedFull_ = false;
 };
 

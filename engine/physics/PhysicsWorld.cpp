@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/CoreShapes.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace eng {
@@ -280,27 +282,122 @@ struct ClosestContactCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
-// Trigger contacts of one moving collider.
-struct TriggerContactCallback : btCollisionWorld::ContactResultCallback {
-    Entry* self;
-    std::vector<Entry*>& out;
-    TriggerContactCallback(Entry* s, std::vector<Entry*>& o) : self(s), out(o) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        Entry* e = EntryOfProxy(proxy);
-        if (e == self || !e->inWorld) return false;
-        if (!self->collider->isTrigger && !e->collider->isTrigger) return false;
-        // Colliders of one object never trigger each other.
-        return e->collider->gameObject() != self->collider->gameObject();
+// ---- trigger contacts
+// Bullet's contact test (GJK) also reports pairs a little apart: up to about the two margins
+// (see CoreShapes.h) plus the contact breaking threshold, which for a sphere or a capsule is
+// about its radius. The trigger pass keeps exactly Bullet's answers but asks GJK only where the
+// answer is in doubt: pairs whose grown shapes overlap touch, pairs further apart than that band
+// do not, and only those in between run GJK.
+using physics_detail::CoreShape;
+
+CoreShape CoreOf(const Entry& e) {
+    CoreShape c;
+    const WorldShape& s = e.cached;
+    switch (s.kind) {
+        case WorldShape::Kind::Sphere:
+            c.a = s.center;
+            c.margin = s.radius;
+            break;
+        case WorldShape::Kind::Capsule: {
+            const Vec3 axis = s.rotation * Vec3::Up() * s.halfHeight;
+            c.kind = CoreShape::Kind::Segment;
+            c.a = s.center - axis;
+            c.b = s.center + axis;
+            c.margin = s.radius;
+            break;
+        }
+        case WorldShape::Kind::Box: {
+            const auto* box = static_cast<const btBoxShape*>(e.shape.get());
+            c.kind = CoreShape::Kind::Box;
+            c.center = s.center;
+            c.rotation = s.rotation;
+            c.half = FromBt(box->getHalfExtentsWithoutMargin());
+            c.margin = static_cast<float>(box->getMargin());
+            break;
+        }
     }
-    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-        const btCollisionObject* other = a->getCollisionObject() == &self->object
-                                             ? b->getCollisionObject()
-                                             : a->getCollisionObject();
-        Entry* e = EntryOf(other);
-        if (out.empty() || out.back() != e) out.push_back(e);
+    return c;
+}
+
+// Beyond this separation Bullet's contact test cannot report the pair: its GJK estimate never
+// undercuts the true distance, and it reports only below both margins plus the breaking
+// threshold (taken here at its largest, with room for rounding).
+float ReportBand(const Entry& a, const Entry& b) {
+    const btCollisionShape* sa = a.shape.get();
+    const btCollisionShape* sb = b.shape.get();
+    const float breaking = static_cast<float>(std::max(
+        {gContactBreakingThreshold, sa->getContactBreakingThreshold(gContactBreakingThreshold),
+         sb->getContactBreakingThreshold(gContactBreakingThreshold)}));
+    return static_cast<float>(sa->getMargin() + sb->getMargin()) + breaking + 1e-3f;
+}
+
+// Broadphase candidates for the trigger contacts of one moving collider: the colliders of other
+// objects whose boxes meet its box, when one of the two is a trigger.
+struct TriggerCandidates : btBroadphaseAabbCallback {
+    const Entry* self;
+    std::vector<Entry*>& out;
+    TriggerCandidates(const Entry* s, std::vector<Entry*>& o) : self(s), out(o) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        Entry* e = EntryOfProxy(proxy);
+        if (e == self || !e->inWorld) return true;
+        if (!self->collider->isTrigger && !e->collider->isTrigger) return true;
+        // Colliders of one object never trigger each other.
+        if (e->collider->gameObject() == self->collider->gameObject()) return true;
+        out.push_back(e);
+        return true;
+    }
+};
+
+// Whether Bullet finds the two objects touching (boxes against boxes).
+struct TouchCallback : btCollisionWorld::ContactResultCallback {
+    bool touched = false;
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        touched = true;
         return 0;
     }
+};
+
+// The capsule mover's sweep against the solid colliders along its way: each candidate of the
+// broadphase walk is swept exactly (CoreShapes.h); the nearest contact wins, the one created
+// first among equals.
+struct CoreSweepVisitor : btBroadphaseRayCallback {
+    const QueryFilter& filter;
+    const CoreShape& moving;
+    Vec3 direction;
+    float length;
+    RawHit nearest{};
+    bool found = false;
+
+    CoreSweepVisitor(const QueryFilter& f, const CoreShape& m, Vec3 d, float len)
+        : filter(f), moving(m), direction(d), length(len) {
+        const float dd[3] = {d.x, d.y, d.z};
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dd[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1.0f / dd[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+        }
+        m_lambda_max = len;
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        Entry* e = EntryOfProxy(proxy);
+        if (!Accepts(filter, e)) return true;
+        const CoreShape still = CoreOf(*e);
+        float t = 0;
+        Vec3 normal, point;
+        if (!physics_detail::Sweep(moving, direction, found ? nearest.distance : length, still,
+                                   kSweepTolerance, t, normal, point)) {
+            return true;
+        }
+        if (!found || t < nearest.distance ||
+            (t == nearest.distance &&
+             e->collider->instanceId() < nearest.entry->collider->instanceId())) {
+            nearest = {t, point, normal, e};
+            found = true;
+            m_lambda_max = t;  // nothing entered beyond this can come first
+        }
+        return true;
+    }
+    static constexpr float kSweepTolerance = 1e-4f;  // metres short of touching counts as contact
 };
 
 struct Pair {
@@ -385,6 +482,10 @@ struct PhysicsWorld::Impl {
             e.object.setCollisionShape(shape.get());
             e.shape = std::move(shape);
         }
+        if (!rebuild && e.inWorld && s.center == e.cached.center &&
+            s.rotation == e.cached.rotation) {
+            return;  // touched but not moved (a transform set to where it was)
+        }
         e.object.setWorldTransform(Pose(s.rotation, s.center));
         e.cached = s;
         if (e.inWorld) {
@@ -425,6 +526,9 @@ struct PhysicsWorld::Impl {
 // ---------------------------------------------------------------- life
 
 PhysicsWorld::PhysicsWorld(Application& app) : app_(app), impl_(std::make_unique<Impl>()) {
+    // Nothing here ever asks the broadphase for its pair cache (every test is a query of
+    // ours), so moving a collider need not search the tree for new pairs at once.
+    impl_->broadphase.m_deferedcollide = true;
     app.AddHook(Phase::Physics, [this] { Step(); });
 }
 
@@ -606,15 +710,34 @@ bool PhysicsWorld::Sweep(const Collider& self, Vec3 fromCenter, Vec3 direction, 
     QueryFilter filter;
     filter.triggers = QueryTriggers::Ignore;
     filter.ignoreHierarchy = &self.transform();
-    SweepCallback cb(filter, distance);
-    m.world.convexSweepTest(static_cast<btConvexShape*>(e->shape.get()),
-                            Pose(e->cached.rotation, fromCenter),
-                            Pose(e->cached.rotation, fromCenter + direction * distance), cb);
-    if (!cb.found) return false;
-    hit.distance = cb.nearest.distance;
-    hit.point = cb.nearest.point;
-    hit.normal = cb.nearest.normal;
-    hit.collider = cb.nearest.entry->collider;
+    RawHit nearest{};
+    bool found = false;
+    if (e->cached.kind != WorldShape::Kind::Box) {
+        // A capsule or sphere: our own exact sweep along the broadphase walk of its box.
+        const Vec3 shift = fromCenter - e->cached.center;
+        CoreShape moving = CoreOf(*e);
+        moving.a = moving.a + shift;
+        moving.b = moving.b + shift;
+        Vec3 lo, hi;
+        e->cached.Bounds(lo, hi);
+        CoreSweepVisitor visit(filter, moving, direction, distance);
+        m.broadphase.rayTest(ToBt(fromCenter), ToBt(fromCenter + direction * distance), visit,
+                             ToBt(lo - e->cached.center), ToBt(hi - e->cached.center));
+        found = visit.found;
+        nearest = visit.nearest;
+    } else {
+        SweepCallback cb(filter, distance);
+        m.world.convexSweepTest(static_cast<btConvexShape*>(e->shape.get()),
+                                Pose(e->cached.rotation, fromCenter),
+                                Pose(e->cached.rotation, fromCenter + direction * distance), cb);
+        found = cb.found;
+        nearest = cb.nearest;
+    }
+    if (!found) return false;
+    hit.distance = nearest.distance;
+    hit.point = nearest.point;
+    hit.normal = nearest.normal;
+    hit.collider = nearest.entry->collider;
     return true;
 }
 
@@ -651,14 +774,31 @@ void PhysicsWorld::Step() {
         m.addsSinceOptimize = 0;
     }
 
-    // Current trigger contacts: one contact test per moving collider.
+    // Current trigger contacts: one broadphase query per moving collider, then the exact test
+    // of each candidate.
     m.nextPairs.clear();
     for (auto& e : m.entries) {
         if (!e->moving || !e->inWorld) continue;
         m.contacts.clear();
-        TriggerContactCallback cb(e.get(), m.contacts);
-        m.world.contactTest(&e->object, cb);
-        for (Entry* o : m.contacts) m.nextPairs.push_back(MakePair(e->collider, o->collider));
+        btVector3 lo, hi;
+        e->shape->getAabb(e->object.getWorldTransform(), lo, hi);
+        TriggerCandidates candidates(e.get(), m.contacts);
+        m.broadphase.aabbTest(lo, hi, candidates);
+        if (m.contacts.empty()) continue;
+        const CoreShape self = CoreOf(*e);
+        for (Entry* o : m.contacts) {
+            const float apart = physics_detail::Separation(self, CoreOf(*o));
+            bool touch = apart <= 0.0f;
+            const bool spheres = e->cached.kind == WorldShape::Kind::Sphere &&
+                                 o->cached.kind == WorldShape::Kind::Sphere;
+            // Two spheres: Bullet's own sphere test reports touching pairs only.
+            if (!touch && !spheres && !(apart >= ReportBand(*e, *o))) {
+                TouchCallback cb;
+                m.world.contactPairTest(&e->object, &o->object, cb);
+                touch = cb.touched;
+            }
+            if (touch) m.nextPairs.push_back(MakePair(e->collider, o->collider));
+        }
     }
     std::sort(m.nextPairs.begin(), m.nextPairs.end());
     m.nextPairs.erase(std::unique(m.nextPairs.begin(), m.nextPairs.end()), m.nextPairs.end());
