@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/adverts/ToastBox.h"
 #include "game/data/PlayerData.h"
 #include "game/framework/AudioSvc.h"
 #include "game/framework/GameManager.h"
@@ -87,6 +88,13 @@ eng::GameObject* Build(eng::Application& app, eng::Transform* parent) {
     ui::AddImage(tips, Color(0, 0, 0, 0.6f));
     gm->tipsText = ui::AddText(ui::Fill(app, "tipsText", tips), "", 44, Color(1.0f, 0.92f, 0.4f));
     tips->SetActive(false);
+
+    // The advert bridge's notices where no phone platform shows them: low on the screen.
+    auto* toast = canvas->AddComponent<ToastBox>();
+    toast->box = ui::Rect(app, "ToastBox", canvas, {0.5f, 0.18f}, {}, {900, 90});
+    ui::AddImage(toast->box, Color(0.1f, 0.1f, 0.1f, 0.8f));
+    toast->text = ui::AddText(ui::Fill(app, "toastText", toast->box), "", 38);
+    toast->box->SetActive(false);
 
     gm->touxiangList = CharacterAvatars();
     return root;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "game/adverts/ADCallback.h"
+#include "game/adverts/ToastBox.h"
 
 ADManager* ADManager::_instance = nullptr;
 
@@ -234,9 +235,9 @@ void ADManager::onEvent(const std::string& str) {
 }
 
 void ADManager::androidToast(const std::string& str) {
-    // No toast on the desktop: the notice goes to the log for now.
     LOG_INFO("toast: {}", str);
-    Call("androidToast", {str});
+    // The phone shows its own toast; where no platform answers, our UI shows the notice.
+    if (!Call("androidToast", {str}) && ToastBox::Instance) ToastBox::Instance->Show(str);
 }
 
 void ADManager::exitGame() {

@@ -267,3 +267,46 @@ TEST(ADManagerTest, AdvertOnlyControlsDisappearWithoutAdverts) {
 }
 
 }  // namespace
+
+#include "engine/ui/Text.h"
+#include "game/adverts/ToastBox.h"
+
+namespace {
+
+// The notice box of the persistent canvas, as the "GameManager" template builds it.
+ToastBox* AddToastBox(eng::Application& app) {
+    eng::GameObject* canvas = app.CreateObject("Canvas");
+    auto* toast = canvas->AddComponent<ToastBox>();
+    toast->box = app.CreateObject("ToastBox", &canvas->transform());
+    toast->text =
+        app.CreateObject("toastText", &toast->box->transform())->AddComponent<eng::ui::Text>();
+    toast->box->SetActive(false);
+    return toast;
+}
+
+TEST(ADManagerTest, WithoutAPlatformTheNoticeShowsInOurOwnToastForTwoSeconds) {
+    AdvertFixture f(-1);
+    ToastBox* toast = AddToastBox(*f.app);
+    f.Frames(1);
+    f.ad->androidToast("恭喜获得奖励");
+    EXPECT_TRUE(toast->box->activeSelf());
+    EXPECT_EQ(toast->text->text, "恭喜获得奖励");
+    f.Seconds(1.0);
+    f.ad->androidToast("second");  // replaces the first and gets its own full time
+    f.Seconds(1.5);
+    EXPECT_TRUE(toast->box->activeSelf());
+    EXPECT_EQ(toast->text->text, "second");
+    f.Seconds(0.6);
+    EXPECT_FALSE(toast->box->activeSelf());
+}
+
+TEST(ADManagerTest, ThePhonesOwnToastLeavesOursHidden) {
+    AdvertFixture f(1);
+    ToastBox* toast = AddToastBox(*f.app);
+    f.Frames(1);
+    f.ad->androidToast("恭喜获得奖励");
+    EXPECT_EQ(f.Calls("androidToast"), 1);
+    EXPECT_FALSE(toast->box->activeSelf());
+}
+
+}  // namespace
