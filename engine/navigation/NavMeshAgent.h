@@ -85,9 +85,11 @@ class NavMeshAgent : public ClonableComponent<NavMeshAgent> {
     bool slideWanted_ = false;  // a nearby destination arrived while the path was being planned
     Vec3 slideTo_;
     Vec3 navPosition_;
-    Vec3 lastWritten_;         // object position written last frame (to notice manual moves)
-    bool placeTried_ = false;  // placement failed at lastWritten_; retried when the object moves
-    Vec3 storedVelocity_;      // velocity while off the crowd
+    Vec3 lastWritten_;          // object position written last frame (to notice manual moves)
+    bool placeTried_ = false;   // placement failed at lastWritten_; retried when the object moves
+    Vec3 storedVelocity_;       // velocity while off the crowd
+    bool planPending_ = false;  // walking a partial path while the full one is being planned
+    unsigned planSerial_ = 0;   // numbers the agent's plans; a newer one drops the older
 };
 
 }  // namespace eng

@@ -32,6 +32,9 @@ constexpr float kNearSampleReach = 1.0f;  // first search box of nearest-point q
 // The crowd's quick first search towards a new target (as DetourCrowd makes it).
 constexpr int kQuickSearchIterations = 20;
 constexpr int kQuickSearchPolys = 32;
+constexpr int kPlanIterationsPerFrame = 100;  // search steps the plan queue spends per frame
+constexpr int kPlanQueryNodes = 4096;         // node pool of the plan queue's searches
+constexpr int kCrowdPathPolys = 256;          // longest corridor the crowd holds
 
 bool Finite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -100,6 +103,7 @@ NavWorld::~NavWorld() {
         a->crowdIndex_ = -1;
     }
     dtFreeCrowd(crowd_);
+    dtFreeNavMeshQuery(planQuery_);
     dtFreeNavMeshQuery(query_);
     dtFreeNavMesh(mesh_);
     delete filter_;
@@ -120,12 +124,17 @@ void NavWorld::Clear() {
         a->requestSent_ = false;
     }
     dtFreeCrowd(crowd_);
+    dtFreeNavMeshQuery(planQuery_);
     dtFreeNavMeshQuery(query_);
     dtFreeNavMesh(mesh_);
     crowd_ = nullptr;
+    planQuery_ = nullptr;
     query_ = nullptr;
     mesh_ = nullptr;
     polyCount = 0;
+    planJobs_.clear();
+    planHead_ = 0;
+    planRunning_ = false;
 }
 
 bool NavWorld::BakeBoxes(const std::vector<NavBox>& boxes) {
@@ -136,12 +145,17 @@ bool NavWorld::BakeBoxes(const std::vector<NavBox>& boxes) {
         if (a) RemoveFromCrowd(*a);
     }
     dtFreeCrowd(crowd_);
+    dtFreeNavMeshQuery(planQuery_);
     dtFreeNavMeshQuery(query_);
     dtFreeNavMesh(mesh_);
     crowd_ = nullptr;
+    planQuery_ = nullptr;
     query_ = nullptr;
     mesh_ = nullptr;
     polyCount = 0;
+    planJobs_.clear();
+    planHead_ = 0;
+    planRunning_ = false;
 
     navbake::Result res = navbake::Build(boxes, settings);
     auto finish = [&] {
@@ -173,14 +187,18 @@ bool NavWorld::BakeBoxes(const std::vector<NavBox>& boxes) {
         return false;
     }
     query_ = dtAllocNavMeshQuery();
+    planQuery_ = dtAllocNavMeshQuery();
     crowd_ = dtAllocCrowd();
     const int maxAgents = std::max(1, settings.maxAgents);
-    if (!query_ || dtStatusFailed(query_->init(mesh_, kQueryNodes)) || !crowd_ ||
+    if (!query_ || dtStatusFailed(query_->init(mesh_, kQueryNodes)) || !planQuery_ ||
+        dtStatusFailed(planQuery_->init(mesh_, kPlanQueryNodes)) || !crowd_ ||
         !crowd_->init(maxAgents, kMaxAgentRadius, mesh_)) {
         dtFreeCrowd(crowd_);
+        dtFreeNavMeshQuery(planQuery_);
         dtFreeNavMeshQuery(query_);
         dtFreeNavMesh(mesh_);
         crowd_ = nullptr;
+        planQuery_ = nullptr;
         query_ = nullptr;
         mesh_ = nullptr;
         LOG_WARN("nav mesh bake failed: out of memory for queries");
@@ -312,6 +330,13 @@ void NavWorld::Register(NavMeshAgent* agent) {
 
 void NavWorld::Unregister(NavMeshAgent* agent) {
     RemoveFromCrowd(*agent);
+    // Its queued plans go (the agent may be on its way out of memory).
+    for (size_t i = planHead_; i < planJobs_.size(); ++i) {
+        if (planJobs_[i].agent == agent) {
+            planJobs_[i].agent = nullptr;
+            if (i == planHead_) planRunning_ = false;
+        }
+    }
     std::replace(agents_.begin(), agents_.end(), agent, static_cast<NavMeshAgent*>(nullptr));
 }
 
@@ -361,6 +386,12 @@ void NavWorld::RemoveFromCrowd(NavMeshAgent& a) {
     a.crowdIndex_ = -1;
     a.approaching_ = false;
     a.requestSent_ = a.hasPath_;
+    CancelPlan(a);
+}
+
+void NavWorld::CancelPlan(NavMeshAgent& a) {
+    a.planPending_ = false;
+    ++a.planSerial_;
 }
 
 bool NavWorld::RequestTarget(NavMeshAgent& a) {
@@ -370,6 +401,7 @@ bool NavWorld::RequestTarget(NavMeshAgent& a) {
     if (!Sample(a.destination_, settings.snapDistance, hit, &ref)) return false;
     const float pos[3] = {hit.position.x, hit.position.y, hit.position.z};
     if (!crowd_->requestMoveTarget(a.crowdIndex_, ref, pos)) return false;
+    CancelPlan(a);
     a.destination_ = hit.position;
     a.requestSent_ = true;
     a.approaching_ = false;
@@ -421,6 +453,7 @@ bool NavWorld::SlideTarget(NavMeshAgent& a, Vec3 target) {
 
 void NavWorld::StopAgent(NavMeshAgent& a) {
     a.approaching_ = false;
+    CancelPlan(a);
     if (a.crowdIndex_ >= 0 && crowd_) crowd_->resetMoveTarget(a.crowdIndex_);
 }
 
@@ -559,7 +592,8 @@ void NavWorld::ReadBack(NavMeshAgent& a, float dt) {
             a.slideWanted_ = false;
             return;
         }
-        if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;  // still planning
+        // Still planning (by the crowd, or by our plan queue while it walks a partial path).
+        if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || a.planPending_) return;
         a.requestSent_ = false;
         if (a.slideWanted_) {
             a.slideWanted_ = false;
@@ -661,14 +695,120 @@ void NavWorld::PlanRequest(NavMeshAgent& a, float dt) {
     }
     ag->corridor.setCorridor(reqPos, reqPath, reqCount);
     ag->partial = false;
-    if (reqPath[reqCount - 1] == ag->targetRef) {
-        ag->targetState = DT_CROWDAGENT_TARGET_VALID;
-        // The crowd's update first adds this frame's time and would then have set 0.
-        ag->targetReplanTime = -dt;
-    } else {
-        // The crowd's update hands the rest to its path queue.
-        ag->targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE;
+    // The crowd's update first adds this frame's time and would then have set 0.
+    ag->targetReplanTime = -dt;
+    ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+    CancelPlan(a);
+    if (reqPath[reqCount - 1] != ag->targetRef) {
+        // The rest goes to our plan queue; the agent sets off along the partial path.
+        PlanJob job;
+        job.agent = &a;
+        job.serial = a.planSerial_;
+        job.startRef = ag->corridor.getLastPoly();
+        job.endRef = ag->targetRef;
+        std::copy(ag->corridor.getTarget(), ag->corridor.getTarget() + 3, job.startPos);
+        std::copy(ag->targetPos, ag->targetPos + 3, job.endPos);
+        planJobs_.push_back(job);
+        a.planPending_ = true;
     }
+}
+
+// DetourCrowd plans the rest of a path in a queue of sliced searches, a hundred search steps a
+// frame, and on success drops the agent's list of nearby walls again. A fleeing student asks
+// for a new machine every frame: its earlier searches would still run to the end, unread, and
+// every finished one would cost a new wall search. Our queue does what the crowd's does (one
+// search at a time, in request order, the same step budget, the same merge of the result into
+// the path) but skips the searches a newer request made pointless and keeps the walls.
+void NavWorld::RunPlanQueue(float dt) {
+    int budget = kPlanIterationsPerFrame;
+    while (planHead_ < planJobs_.size() && budget > 0) {
+        const PlanJob& job = planJobs_[planHead_];
+        if (!job.agent || job.serial != job.agent->planSerial_ || !job.agent->planPending_) {
+            ++planHead_;  // overtaken by a newer request, or the agent left
+            planRunning_ = false;
+            continue;
+        }
+        if (!planRunning_) {
+            planStatus_ = planQuery_->initSlicedFindPath(job.startRef, job.endRef, job.startPos,
+                                                         job.endPos, crowd_->getFilter(0));
+            planRunning_ = true;
+        }
+        if (dtStatusInProgress(planStatus_)) {
+            int iterations = 0;
+            planStatus_ = planQuery_->updateSlicedFindPath(budget, &iterations);
+            budget -= std::max(iterations, 1);
+        }
+        if (dtStatusInProgress(planStatus_)) break;  // out of steps for this frame
+        int count = 0;
+        if (dtStatusSucceed(planStatus_)) {
+            planPath_.resize(kCrowdPathPolys);
+            planStatus_ =
+                planQuery_->finalizeSlicedFindPath(planPath_.data(), &count, kCrowdPathPolys);
+        }
+        const PlanJob done = job;
+        ++planHead_;
+        planRunning_ = false;
+        ApplyPlan(done, planStatus_, count, dt);
+    }
+    // Drop the finished jobs once they make up half the list (the running one moves along).
+    if (planHead_ > 0 && planHead_ * 2 >= planJobs_.size()) {
+        planJobs_.erase(planJobs_.begin(),
+                        planJobs_.begin() + static_cast<std::ptrdiff_t>(planHead_));
+        planHead_ = 0;
+    }
+}
+
+// The crowd's merge of a finished plan: the path walked so far up to where the plan starts,
+// then the plan, without back-and-forth steps; a plan that ends short aims at its last polygon.
+void NavWorld::ApplyPlan(const PlanJob& job, unsigned int status, int count, float dt) {
+    NavMeshAgent& a = *job.agent;
+    a.planPending_ = false;
+    if (a.crowdIndex_ < 0) return;
+    dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex_);
+    // The crowd planned anew on its own meanwhile (a blocked corridor): that plan stands.
+    if (!ag || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
+    const dtPolyRef* path = ag->corridor.getPath();
+    const int npath = ag->corridor.getPathCount();
+    std::vector<dtPolyRef>& res = planPath_;
+    res.resize(kCrowdPathPolys);
+    int nres = count;
+    bool valid = !dtStatusFailed(status) && nres > 0 && npath > 0;
+    ag->partial = dtStatusDetail(status, DT_PARTIAL_RESULT);
+    if (valid && path[npath - 1] != res[0]) valid = false;
+    float target[3];
+    std::copy(ag->targetPos, ag->targetPos + 3, target);
+    if (valid) {
+        if (npath > 1) {
+            if ((npath - 1) + nres > kCrowdPathPolys) nres = kCrowdPathPolys - (npath - 1);
+            std::copy_backward(res.begin(), res.begin() + nres, res.begin() + (npath - 1) + nres);
+            std::copy(path, path + (npath - 1), res.begin());
+            nres += npath - 1;
+            for (int j = 0; j < nres; ++j) {
+                if (j - 1 >= 0 && j + 1 < nres &&
+                    res[static_cast<size_t>(j - 1)] == res[static_cast<size_t>(j + 1)]) {
+                    std::copy(res.begin() + (j + 1), res.begin() + nres, res.begin() + (j - 1));
+                    nres -= 2;
+                    j -= 2;
+                }
+            }
+        }
+        if (res[static_cast<size_t>(nres - 1)] != ag->targetRef) {
+            float nearest[3];
+            if (dtStatusSucceed(query_->closestPointOnPoly(res[static_cast<size_t>(nres - 1)],
+                                                           target, nearest, nullptr))) {
+                std::copy(nearest, nearest + 3, target);
+            } else {
+                valid = false;
+            }
+        }
+    }
+    if (valid) {
+        ag->corridor.setCorridor(target, res.data(), nres);
+        ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+    } else {
+        ag->targetState = DT_CROWDAGENT_TARGET_FAILED;
+    }
+    ag->targetReplanTime = -dt;
 }
 
 void NavWorld::Step() {
@@ -708,7 +848,10 @@ void NavWorld::Step() {
             }
         }
     }
-    if (dt > 0.0f) crowd_->update(dt, nullptr);
+    if (dt > 0.0f) {
+        RunPlanQueue(dt);
+        crowd_->update(dt, nullptr);
+    }
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ >= 0) ReadBack(*a, dt);
     }

@@ -70,6 +70,16 @@ class NavWorld : public Service {
                       Vec3& nearest) const;
     // The crowd's quick first search towards a newly requested target (see .cpp).
     void PlanRequest(NavMeshAgent& agent, float dt);
+    // Full plans for targets the quick search did not reach (see .cpp).
+    struct PlanJob {
+        NavMeshAgent* agent = nullptr;
+        unsigned serial = 0;
+        unsigned int startRef = 0, endRef = 0;
+        float startPos[3] = {0, 0, 0}, endPos[3] = {0, 0, 0};
+    };
+    void CancelPlan(NavMeshAgent& agent);
+    void RunPlanQueue(float dt);
+    void ApplyPlan(const PlanJob& job, unsigned int status, int count, float dt);
     void SyncParameters(NavMeshAgent& agent);
     void SteerApproach(NavMeshAgent& agent, float dt);
     void ReadBack(NavMeshAgent& agent, float dt);
@@ -89,6 +99,13 @@ class NavWorld : public Service {
     mutable std::vector<unsigned char> cornerFlags_;
     mutable std::vector<unsigned int> cornerPolys_;
     mutable std::vector<unsigned int> pathPolys_;
+    // The plan queue: one sliced search at a time in its own query, jobs in request order.
+    dtNavMeshQuery* planQuery_ = nullptr;
+    std::vector<PlanJob> planJobs_;
+    size_t planHead_ = 0;       // first job not yet done
+    bool planRunning_ = false;  // the head job's search is under way in planQuery_
+    unsigned int planStatus_ = 0;
+    std::vector<unsigned int> planPath_;  // the finished search, then the merged corridor
     bool warnedFull_ = false;
 };
 

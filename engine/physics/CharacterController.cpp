@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kSlideIterations = 4;
 constexpr int kSeparationIterations = 4;
+constexpr float kMoveBoxMargin = 0.05f;  // metres around the box all passes of a Move stay in
 
 bool Finite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -149,6 +150,16 @@ CollisionFlags CharacterController::Move(Vec3 motion) {
     // start touching a surface are not reliable.
     const Vec3 origin = shape.center;
     const float skin = std::clamp(skinWidth, 1e-3f, shape.radius);
+    // All passes stay within this box around the capsule: up by the rise and the step, along by
+    // the motion, down by the fall and the snap, each sweep a few skins longer.
+    {
+        Vec3 lo, hi;
+        shape.Bounds(lo, hi);
+        const float reach =
+            motion.Length() + 2.0f * std::max(stepOffset, 0.0f) + 10.0f * skin + kMoveBoxMargin;
+        const Vec3 grow(reach, reach, reach);
+        world.BeginMove(*this, lo - grow, hi + grow);
+    }
     const Vec3 start = origin + world.Separate(*this, origin, skin * 0.5f, kSeparationIterations);
 
     const bool walking = grounded_ && motion.y <= 0 && stepOffset > 0 &&
@@ -179,6 +190,7 @@ CollisionFlags CharacterController::Move(Vec3 motion) {
         if (!walkable) pass = TryMove(start, motion, false);
     }
 
+    world.EndMove();
     const Vec3 delta = pass.end - origin;
     Transform& t = transform();
     t.SetPosition(t.position() + delta);

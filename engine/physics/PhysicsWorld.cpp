@@ -3,6 +3,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -71,9 +72,35 @@ struct Entry {
     bool moving = false;  // belongs to a capsule mover or a Rigidbody: takes part in triggers
     bool warned = false;
     size_t index = 0;
+    const Transform* transform = nullptr;  // the collider's object's (a component keeps its owner)
+    // That transform and its ancestors, nearest first, as of the last refresh (0: walk the
+    // hierarchy instead): every change of any of them, a new parent included, carries a new
+    // stamp, which the next sync sees and answers with a refresh that reads the chain again.
+    static constexpr int kChainCache = 6;
+    std::array<const Transform*, kChainCache> chain{};
+    int chainLength = 0;
 };
 
 namespace {
+
+void ReadChain(Entry& e) {
+    e.chainLength = 0;
+    int n = 0;
+    for (const Transform* t = e.transform; t; t = t->parent()) {
+        if (n == Entry::kChainCache) return;  // deeper than the cache: walk it each time
+        e.chain[static_cast<size_t>(n++)] = t;
+    }
+    e.chainLength = n;
+}
+
+// The collider's pose may have changed after stamp `since`.
+bool EntryMoved(const Entry& e, uint64_t since) {
+    if (e.chainLength == 0) return Moved(e.transform, since);
+    for (int i = 0; i < e.chainLength; ++i) {
+        if (e.chain[static_cast<size_t>(i)]->changeStamp() > since) return true;
+    }
+    return false;
+}
 
 Entry* EntryOf(const btCollisionObject* o) {
     return static_cast<Entry*>(o->getUserPointer());
@@ -358,6 +385,37 @@ struct TouchCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
+bool Inside(const btVector3& lo, const btVector3& hi, Vec3 boxLo, Vec3 boxHi) {
+    return lo.x() >= boxLo.x && lo.y() >= boxLo.y && lo.z() >= boxLo.z && hi.x() <= boxHi.x &&
+           hi.y() <= boxHi.y && hi.z() <= boxHi.z;
+}
+
+// The broadphase's own overlap test of a collider's tree leaf with a box.
+bool LeafMeets(const Entry& e, const btVector3& lo, const btVector3& hi) {
+    const auto* proxy = static_cast<const btDbvtProxy*>(e.object.getBroadphaseHandle());
+    const btDbvtVolume& v = proxy->leaf->volume;
+    return Intersect(v, btDbvtVolume::FromMM(lo, hi));
+}
+
+// The exact bounds of a collider as the broadphase holds them, against a box.
+bool BoundsMeet(const Entry& e, const btVector3& lo, const btVector3& hi) {
+    const btBroadphaseProxy* p = e.object.getBroadphaseHandle();
+    return p->m_aabbMin.x() <= hi.x() && p->m_aabbMax.x() >= lo.x() && p->m_aabbMin.y() <= hi.y() &&
+           p->m_aabbMax.y() >= lo.y() && p->m_aabbMin.z() <= hi.z() && p->m_aabbMax.z() >= lo.z();
+}
+
+// Solid colliders a query may meet, in the broadphase's order.
+struct SolidCandidates : btBroadphaseAabbCallback {
+    const QueryFilter& filter;
+    std::vector<Entry*>& out;
+    SolidCandidates(const QueryFilter& f, std::vector<Entry*>& o) : filter(f), out(o) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        Entry* e = EntryOfProxy(proxy);
+        if (Accepts(filter, e)) out.push_back(e);
+        return true;
+    }
+};
+
 // The capsule mover's sweep against the solid colliders along its way: each candidate of the
 // broadphase walk is swept exactly (CoreShapes.h); the nearest contact wins, the one created
 // first among equals.
@@ -380,13 +438,16 @@ struct CoreSweepVisitor : btBroadphaseRayCallback {
     }
     bool process(const btBroadphaseProxy* proxy) override {
         Entry* e = EntryOfProxy(proxy);
-        if (!Accepts(filter, e)) return true;
+        if (Accepts(filter, e)) Visit(e);
+        return true;
+    }
+    void Visit(Entry* e) {
         const CoreShape still = CoreOf(*e);
         float t = 0;
         Vec3 normal, point;
         if (!physics_detail::Sweep(moving, direction, found ? nearest.distance : length, still,
                                    kSweepTolerance, t, normal, point)) {
-            return true;
+            return;
         }
         if (!found || t < nearest.distance ||
             (t == nearest.distance &&
@@ -395,7 +456,6 @@ struct CoreSweepVisitor : btBroadphaseRayCallback {
             found = true;
             m_lambda_max = t;  // nothing entered beyond this can come first
         }
-        return true;
     }
     static constexpr float kSweepTolerance = 1e-4f;  // metres short of touching counts as contact
 };
@@ -430,6 +490,15 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<Entry>> entries;
     std::vector<Entry*> dirty;
+    // Bumped whenever the broadphase tree changes (a collider added, removed or moved).
+    uint64_t treeGeneration = 0;
+    // The solid colliders around the capsule mover during one Move (see BeginMove).
+    struct MoveScope {
+        const Entry* self = nullptr;
+        uint64_t generation = 0;
+        Vec3 lo, hi;
+        std::vector<Entry*> solids;
+    } move;
     uint64_t syncedStamp = 0;
     int addsSinceOptimize = 0;
 
@@ -449,8 +518,10 @@ struct PhysicsWorld::Impl {
     void Refresh(Entry& e) {
         e.dirty = false;
         e.params = ReadParams(e);
+        ReadChain(e);
         WorldShape s = e.collider->GetWorldShape();
         if (!s.IsValid()) {
+            ++treeGeneration;
             if (e.inWorld) world.removeCollisionObject(&e.object);
             e.inWorld = false;
             if (!e.warned) {
@@ -488,6 +559,7 @@ struct PhysicsWorld::Impl {
         }
         e.object.setWorldTransform(Pose(s.rotation, s.center));
         e.cached = s;
+        ++treeGeneration;
         if (e.inWorld) {
             world.updateSingleAabb(&e.object);
         } else {
@@ -501,7 +573,7 @@ struct PhysicsWorld::Impl {
         uint64_t latest = Transform::latestChangeStamp();
         if (latest != syncedStamp) {
             for (auto& e : entries) {
-                if (!e->dirty && Moved(&e->collider->transform(), syncedStamp)) Refresh(*e);
+                if (!e->dirty && EntryMoved(*e, syncedStamp)) Refresh(*e);
             }
             syncedStamp = latest;
         }
@@ -560,6 +632,8 @@ void PhysicsWorld::Add(Collider* c) {
     if (m.Find(c)) return;
     auto e = std::make_unique<Entry>();
     e->collider = c;
+    e->transform = &c->transform();
+    ReadChain(*e);
     if (dynamic_cast<CharacterController*>(c)) {
         e->kind = Kind::Character;
     } else if (dynamic_cast<SphereCollider*>(c)) {
@@ -590,6 +664,8 @@ void PhysicsWorld::Remove(Collider* c) {
     std::erase_if(m.pairs, [c](const Pair& p) { return p.a == c || p.b == c; });
     std::erase(m.dirty, e);
     if (e->inWorld) m.world.removeCollisionObject(&e->object);
+    ++m.treeGeneration;
+    if (m.move.self == e) m.move.self = nullptr;
     size_t i = e->index;
     if (i + 1 != m.entries.size()) {
         std::swap(m.entries[i], m.entries.back());
@@ -721,8 +797,22 @@ bool PhysicsWorld::Sweep(const Collider& self, Vec3 fromCenter, Vec3 direction, 
         Vec3 lo, hi;
         e->cached.Bounds(lo, hi);
         CoreSweepVisitor visit(filter, moving, direction, distance);
-        m.broadphase.rayTest(ToBt(fromCenter), ToBt(fromCenter + direction * distance), visit,
-                             ToBt(lo - e->cached.center), ToBt(hi - e->cached.center));
+        // The box the shape sweeps through.
+        const Vec3 end = direction * distance;
+        const btVector3 sweptLo = ToBt(
+            lo + shift + Vec3(std::min(end.x, 0.0f), std::min(end.y, 0.0f), std::min(end.z, 0.0f)));
+        const btVector3 sweptHi = ToBt(
+            hi + shift + Vec3(std::max(end.x, 0.0f), std::max(end.y, 0.0f), std::max(end.z, 0.0f)));
+        if (m.move.self == e && m.move.generation == m.treeGeneration &&
+            Inside(sweptLo, sweptHi, m.move.lo, m.move.hi)) {
+            // Every collider the broadphase walk could offer lies in the Move's list.
+            for (Entry* o : m.move.solids) {
+                if (BoundsMeet(*o, sweptLo, sweptHi)) visit.Visit(o);
+            }
+        } else {
+            m.broadphase.rayTest(ToBt(fromCenter), ToBt(fromCenter + end), visit,
+                                 ToBt(lo - e->cached.center), ToBt(hi - e->cached.center));
+        }
         found = visit.found;
         nearest = visit.nearest;
     } else {
@@ -753,12 +843,48 @@ Vec3 PhysicsWorld::Separate(const Collider& self, Vec3 center, float minGap, int
     for (int i = 0; i < iterations; ++i) {
         e->object.setWorldTransform(Pose(e->cached.rotation, center + total));
         ClosestContactCallback cb(filter, &e->object, minGap);
-        m.world.contactTest(&e->object, cb);
+        btVector3 lo, hi;
+        e->shape->getAabb(e->object.getWorldTransform(), lo, hi);
+        if (m.move.self == e && m.move.generation == m.treeGeneration &&
+            Inside(lo, hi, m.move.lo, m.move.hi)) {
+            // The contact test's own candidates, out of the Move's list, in the same order. A
+            // pair test would also widen GJK's reach by the callback's threshold, which the
+            // world's contact test does not: keep it at 0 for the same answers.
+            const btScalar threshold = cb.m_closestDistanceThreshold;
+            cb.m_closestDistanceThreshold = 0;
+            for (Entry* o : m.move.solids) {
+                if (LeafMeets(*o, lo, hi)) m.world.contactPairTest(&e->object, &o->object, cb);
+            }
+            cb.m_closestDistanceThreshold = threshold;
+        } else {
+            m.world.contactTest(&e->object, cb);
+        }
         if (!cb.found || cb.closest > minGap - 1e-4f) break;
         total += cb.push.Normalized() * (minGap - cb.closest);
     }
     e->object.setWorldTransform(saved);
     return total;
+}
+
+void PhysicsWorld::BeginMove(const Collider& self, Vec3 lo, Vec3 hi) {
+    Impl& m = *impl_;
+    m.move.self = nullptr;
+    Entry* e = m.Find(&self);
+    if (!e || !e->inWorld) return;
+    QueryFilter filter;
+    filter.triggers = QueryTriggers::Ignore;
+    filter.ignoreHierarchy = &self.transform();
+    m.move.solids.clear();
+    SolidCandidates gather(filter, m.move.solids);
+    m.broadphase.aabbTest(ToBt(lo), ToBt(hi), gather);
+    m.move.self = e;
+    m.move.generation = m.treeGeneration;
+    m.move.lo = lo;
+    m.move.hi = hi;
+}
+
+void PhysicsWorld::EndMove() {
+    impl_->move.self = nullptr;
 }
 
 // ---------------------------------------------------------------- the physics step

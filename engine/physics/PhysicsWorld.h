@@ -83,6 +83,11 @@ class PhysicsWorld : public Service {
     // outside its own hierarchy. Returns false when the path of `distance` metres is free.
     bool Sweep(const Collider& self, Vec3 fromCenter, Vec3 direction, float distance,
                SweepHit& hit);
+    // Every sweep and separation of `self` until EndMove stays within the world box lo..hi
+    // (the capsule mover's passes of one Move): one broadphase query of that box serves them
+    // all. Calls that reach outside the box, or come after the world changed, query as usual.
+    void BeginMove(const Collider& self, Vec3 lo, Vec3 hi);
+    void EndMove();
     // The push that puts `self`'s shape at `center` at least `minGap` metres away from the solid
     // colliders outside its hierarchy (out of any it overlaps), found in up to `iterations`
     // rounds; zero when nothing is that close.
