@@ -205,11 +205,14 @@ bool NavWorld::BakeBoxes(const std::vector<NavBox>& boxes) {
         finish();
         return false;
     }
-    // Avoidance quality: the "good" preset of Detour's demo (adaptive sampling, 3 rings).
+    // Avoidance quality: the "medium" preset of Detour's demo (adaptive sampling, 5 directions
+    // in 2 rings, refined twice: 22 samples an agent and frame). The "good" one (7, 2, 3: 45
+    // samples) made avoidance the dearest part of a frame, and five students in a school's
+    // corridors move no better with it.
     dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
-    avoid.adaptiveDivs = 7;
+    avoid.adaptiveDivs = 5;
     avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 3;
+    avoid.adaptiveDepth = 2;
     crowd_->setObstacleAvoidanceParams(0, &avoid);
     polyCount = res.polygons;
     meshMin_ = res.boundsMin;
