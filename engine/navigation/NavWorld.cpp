@@ -85,6 +85,28 @@ float ArriveDistance(const NavMeshAgent& a) {
                                              : kArriveEpsilon;
 }
 
+// Every field of the bake input takes part in the comparisons below.
+static_assert(sizeof(NavBox) == 11 * sizeof(float), "compare every NavBox field in SameBake");
+static_assert(sizeof(NavBakeSettings) == 15 * sizeof(float),
+              "compare every NavBakeSettings field in SameSettings");
+
+bool SameBake(const std::vector<NavBox>& a, const std::vector<NavBox>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const NavBox& x, const NavBox& y) {
+        return x.center == y.center && x.halfExtents == y.halfExtents && x.rotation == y.rotation &&
+               x.area == y.area;
+    });
+}
+
+bool SameSettings(const NavBakeSettings& a, const NavBakeSettings& b) {
+    return a.agentRadius == b.agentRadius && a.agentHeight == b.agentHeight &&
+           a.maxClimb == b.maxClimb && a.maxSlope == b.maxSlope && a.cellSize == b.cellSize &&
+           a.cellHeight == b.cellHeight && a.minRegionArea == b.minRegionArea &&
+           a.mergeRegionArea == b.mergeRegionArea && a.maxEdgeLength == b.maxEdgeLength &&
+           a.maxEdgeError == b.maxEdgeError && a.detailSampleDistance == b.detailSampleDistance &&
+           a.detailMaxError == b.detailMaxError && a.maxGridCells == b.maxGridCells &&
+           a.maxAgents == b.maxAgents && a.snapDistance == b.snapDistance;
+}
+
 }  // namespace
 
 NavWorld::NavWorld(Application& app) : app_(app) {
@@ -157,7 +179,29 @@ bool NavWorld::BakeBoxes(const std::vector<NavBox>& boxes) {
     planHead_ = 0;
     planRunning_ = false;
 
-    navbake::Result res = navbake::Build(boxes, settings);
+    navbake::Result res;
+    if (!bakeCache_.data.empty() && SameBake(bakeCache_.boxes, boxes) &&
+        SameSettings(bakeCache_.settings, settings)) {
+        // Recast is deterministic: the same boxes and settings make the very same data.
+        res.size = static_cast<int>(bakeCache_.data.size());
+        res.data = static_cast<unsigned char*>(dtAlloc(bakeCache_.data.size(), DT_ALLOC_PERM));
+        if (res.data) std::copy(bakeCache_.data.begin(), bakeCache_.data.end(), res.data);
+        res.polygons = bakeCache_.polygons;
+        res.boundsMin = bakeCache_.boundsMin;
+        res.boundsMax = bakeCache_.boundsMax;
+    }
+    if (!res.data) {
+        res = navbake::Build(boxes, settings);
+        bakeCache_ = BakeCache{};
+        if (res.data) {
+            bakeCache_.boxes = boxes;
+            bakeCache_.settings = settings;
+            bakeCache_.data.assign(res.data, res.data + res.size);
+            bakeCache_.polygons = res.polygons;
+            bakeCache_.boundsMin = res.boundsMin;
+            bakeCache_.boundsMax = res.boundsMax;
+        }
+    }
     auto finish = [&] {
         lastBakeMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)

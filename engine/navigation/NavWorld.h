@@ -99,6 +99,15 @@ class NavWorld : public Service {
     mutable std::vector<unsigned char> cornerFlags_;
     mutable std::vector<unsigned int> cornerPolys_;
     mutable std::vector<unsigned int> pathPolys_;
+    // The last bake's input and its Detour data: loading the same level again (the next match)
+    // reuses the data instead of running Recast once more on the same boxes.
+    struct BakeCache {
+        std::vector<NavBox> boxes;
+        NavBakeSettings settings;
+        std::vector<unsigned char> data;
+        int polygons = 0;
+        Vec3 boundsMin, boundsMax;
+    } bakeCache_;
     // The plan queue: one sliced search at a time in its own query, jobs in request order.
     dtNavMeshQuery* planQuery_ = nullptr;
     std::vector<PlanJob> planJobs_;
