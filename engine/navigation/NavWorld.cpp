@@ -751,6 +751,7 @@ void NavWorld::PlanRequest(NavMeshAgent& a, float dt) {
         PlanJob job;
         job.agent = &a;
         job.serial = a.planSerial_;
+        job.startFrame = app_.frameCount() + 1;
         job.startRef = ag->corridor.getLastPoly();
         job.endRef = ag->targetRef;
         std::copy(ag->corridor.getTarget(), ag->corridor.getTarget() + 3, job.startPos);
@@ -765,7 +766,8 @@ void NavWorld::PlanRequest(NavMeshAgent& a, float dt) {
 // for a new machine every frame: its earlier searches would still run to the end, unread, and
 // every finished one would cost a new wall search. Our queue does what the crowd's does (one
 // search at a time, in request order, the same step budget, the same merge of the result into
-// the path) but skips the searches a newer request made pointless and keeps the walls.
+// the path) but starts a search only in the frame after its request, skips the searches a newer
+// request made pointless, and keeps the walls.
 void NavWorld::RunPlanQueue(float dt) {
     int budget = kPlanIterationsPerFrame;
     while (planHead_ < planJobs_.size() && budget > 0) {
@@ -775,6 +777,9 @@ void NavWorld::RunPlanQueue(float dt) {
             planRunning_ = false;
             continue;
         }
+        // A request gets its full plan from the frame after it was made: a student fleeing
+        // the hunter picks another machine next frame, and that plan would never be used.
+        if (!planRunning_ && job.startFrame > app_.frameCount()) break;
         if (!planRunning_) {
             planStatus_ = planQuery_->initSlicedFindPath(job.startRef, job.endRef, job.startPos,
                                                          job.endPos, crowd_->getFilter(0));

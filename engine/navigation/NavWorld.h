@@ -6,6 +6,7 @@
 // the crowd update in Phase::Navigation.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,7 @@ class NavWorld : public Service {
     struct PlanJob {
         NavMeshAgent* agent = nullptr;
         unsigned serial = 0;
+        uint64_t startFrame = 0;  // the first frame the search may run in
         unsigned int startRef = 0, endRef = 0;
         float startPos[3] = {0, 0, 0}, endPos[3] = {0, 0, 0};
     };
