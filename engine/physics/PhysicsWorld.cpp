@@ -65,39 +65,46 @@ struct Entry {
     Kind kind = Kind::Box;
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;
-    WorldShape cached;  // what `object` was last built from
-    RawParams params;
+    WorldShape cached;     // what `object` was last built from
     bool inWorld = false;  // in Bullet's world (false until the first sync, or while invalid)
     bool dirty = true;
     bool moving = false;  // belongs to a capsule mover or a Rigidbody: takes part in triggers
     bool warned = false;
     size_t index = 0;
+};
+
+// What the scans over every collider (at each sync, at each physics step) read, packed apart
+// from the Bullet objects so that a scan walks memory in order.
+struct Watch {
+    Collider* collider = nullptr;
+    Kind kind = Kind::Box;
     const Transform* transform = nullptr;  // the collider's object's (a component keeps its owner)
     // That transform and its ancestors, nearest first, as of the last refresh (0: walk the
     // hierarchy instead): every change of any of them, a new parent included, carries a new
     // stamp, which the next sync sees and answers with a refresh that reads the chain again.
     static constexpr int kChainCache = 6;
-    std::array<const Transform*, kChainCache> chain{};
     int chainLength = 0;
+    std::array<const Transform*, kChainCache> chain{};
+    RawParams params;  // the raw shape fields the collider was last built from
 };
 
 namespace {
 
-void ReadChain(Entry& e) {
-    e.chainLength = 0;
+void ReadChain(Watch& w) {
+    w.chainLength = 0;
     int n = 0;
-    for (const Transform* t = e.transform; t; t = t->parent()) {
-        if (n == Entry::kChainCache) return;  // deeper than the cache: walk it each time
-        e.chain[static_cast<size_t>(n++)] = t;
+    for (const Transform* t = w.transform; t; t = t->parent()) {
+        if (n == Watch::kChainCache) return;  // deeper than the cache: walk it each time
+        w.chain[static_cast<size_t>(n++)] = t;
     }
-    e.chainLength = n;
+    w.chainLength = n;
 }
 
 // The collider's pose may have changed after stamp `since`.
-bool EntryMoved(const Entry& e, uint64_t since) {
-    if (e.chainLength == 0) return Moved(e.transform, since);
-    for (int i = 0; i < e.chainLength; ++i) {
-        if (e.chain[static_cast<size_t>(i)]->changeStamp() > since) return true;
+bool WatchMoved(const Watch& w, uint64_t since) {
+    if (w.chainLength == 0) return Moved(w.transform, since);
+    for (int i = 0; i < w.chainLength; ++i) {
+        if (w.chain[static_cast<size_t>(i)]->changeStamp() > since) return true;
     }
     return false;
 }
@@ -117,7 +124,7 @@ bool Accepts(const QueryFilter& f, const Entry* e) {
     return true;
 }
 
-RawParams ReadParams(const Entry& e) {
+RawParams ReadParams(const Watch& e) {
     RawParams p;
     p.center = e.collider->center;
     switch (e.kind) {
@@ -489,6 +496,9 @@ struct PhysicsWorld::Impl {
     btCollisionWorld world{&dispatcher, &broadphase, &config};
 
     std::vector<std::unique_ptr<Entry>> entries;
+    std::vector<Watch> watches;  // entries[i]'s is watches[i]
+    std::vector<Entry*> movers;  // the entries with `moving` set
+    bool moversStale = true;
     std::vector<Entry*> dirty;
     // Bumped whenever the broadphase tree changes (a collider added, removed or moved).
     uint64_t treeGeneration = 0;
@@ -517,8 +527,9 @@ struct PhysicsWorld::Impl {
 
     void Refresh(Entry& e) {
         e.dirty = false;
-        e.params = ReadParams(e);
-        ReadChain(e);
+        Watch& w = watches[e.index];
+        w.params = ReadParams(w);
+        ReadChain(w);
         WorldShape s = e.collider->GetWorldShape();
         if (!s.IsValid()) {
             ++treeGeneration;
@@ -572,8 +583,10 @@ struct PhysicsWorld::Impl {
     void Sync() {
         uint64_t latest = Transform::latestChangeStamp();
         if (latest != syncedStamp) {
-            for (auto& e : entries) {
-                if (!e->dirty && EntryMoved(*e, syncedStamp)) Refresh(*e);
+            for (size_t i = 0; i < watches.size(); ++i) {
+                if (!WatchMoved(watches[i], syncedStamp)) continue;
+                Entry& e = *entries[i];
+                if (!e.dirty) Refresh(e);
             }
             syncedStamp = latest;
         }
@@ -632,8 +645,6 @@ void PhysicsWorld::Add(Collider* c) {
     if (m.Find(c)) return;
     auto e = std::make_unique<Entry>();
     e->collider = c;
-    e->transform = &c->transform();
-    ReadChain(*e);
     if (dynamic_cast<CharacterController*>(c)) {
         e->kind = Kind::Character;
     } else if (dynamic_cast<SphereCollider*>(c)) {
@@ -647,7 +658,15 @@ void PhysicsWorld::Add(Collider* c) {
     e->object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
     e->moving = IsMover(c->gameObject(), nullptr);
+    m.moversStale = true;
     e->index = m.entries.size();
+    Watch w;
+    w.collider = c;
+    w.kind = e->kind;
+    w.transform = &c->transform();
+    ReadChain(w);
+    w.params = ReadParams(w);
+    m.watches.push_back(w);
     e->dirty = false;
     c->backendHandle = e.get();
     m.MarkDirty(*e);
@@ -666,12 +685,15 @@ void PhysicsWorld::Remove(Collider* c) {
     if (e->inWorld) m.world.removeCollisionObject(&e->object);
     ++m.treeGeneration;
     if (m.move.self == e) m.move.self = nullptr;
+    m.moversStale = true;
     size_t i = e->index;
     if (i + 1 != m.entries.size()) {
         std::swap(m.entries[i], m.entries.back());
+        std::swap(m.watches[i], m.watches.back());
         m.entries[i]->index = i;
     }
     m.entries.pop_back();
+    m.watches.pop_back();
 }
 
 void PhysicsWorld::MarkDirty(Collider* c) {
@@ -687,6 +709,7 @@ void PhysicsWorld::RefreshMovers(GameObject* object, const Component* leaving) {
         if (!g->transform().IsChildOf(&object->transform())) continue;
         bool moving = IsMover(g, leaving);
         stopped |= e->moving && !moving;
+        m.moversStale |= e->moving != moving;
         e->moving = moving;
     }
     // A contact with no moving side left ends without messages, as two static colliders
@@ -891,8 +914,11 @@ void PhysicsWorld::EndMove() {
 
 void PhysicsWorld::Step() {
     Impl& m = *impl_;
-    for (auto& e : m.entries) {
-        if (!e->dirty && !(ReadParams(*e) == e->params)) m.MarkDirty(*e);
+    for (size_t i = 0; i < m.watches.size(); ++i) {
+        const Watch& w = m.watches[i];
+        if (ReadParams(w) == w.params) continue;
+        Entry& e = *m.entries[i];
+        if (!e.dirty) m.MarkDirty(e);
     }
     m.Sync();
     if (m.addsSinceOptimize > 0) {
@@ -903,12 +929,19 @@ void PhysicsWorld::Step() {
     // Current trigger contacts: one broadphase query per moving collider, then the exact test
     // of each candidate.
     m.nextPairs.clear();
-    for (auto& e : m.entries) {
-        if (!e->moving || !e->inWorld) continue;
+    if (m.moversStale) {
+        m.movers.clear();
+        for (auto& e : m.entries) {
+            if (e->moving) m.movers.push_back(e.get());
+        }
+        m.moversStale = false;
+    }
+    for (Entry* e : m.movers) {
+        if (!e->inWorld) continue;
         m.contacts.clear();
         btVector3 lo, hi;
         e->shape->getAabb(e->object.getWorldTransform(), lo, hi);
-        TriggerCandidates candidates(e.get(), m.contacts);
+        TriggerCandidates candidates(e, m.contacts);
         m.broadphase.aabbTest(lo, hi, candidates);
         if (m.contacts.empty()) continue;
         const CoreShape self = CoreOf(*e);
