@@ -26,7 +26,7 @@ bool NavMesh::IsBaked() {
 }
 
 bool NavMesh::Bake(Application& app) {
-    return app.GetService<NavWorld>().BakeBoxes(CollectSceneBoxes(app));
+    return app.GetService<NavWorld>().BakeScene();
 }
 
 bool NavMesh::BakeFromBoxes(Application& app, const std::vector<NavBox>& boxes) {

@@ -8,8 +8,11 @@
 //
 // Costs and limits: the bake is one tile over the whole level; a 60 x 40 m school at the default
 // 0.2 m cells takes about 20-40 ms (see bench/navigation) and refuses levels wider than
-// `maxGridCells` cells on a side. Queries cost microseconds. The crowd holds up to
-// `maxAgents` agents; one frame with five walking agents costs some 10-20 microseconds.
+// `maxGridCells` cells on a side; loading the same level again (the next match) reuses the
+// last bake. Queries cost microseconds. The crowd holds up to `maxAgents` agents; one frame
+// with five walking agents costs some 10-15 microseconds, more while students flee and ask
+// for a new path every frame (each new target costs a short search at once, and long paths
+// are finished by a queue of a hundred search steps a frame).
 // Every static call works on the current application (Application::Current()).
 #pragma once
 

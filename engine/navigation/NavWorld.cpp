@@ -113,7 +113,7 @@ NavWorld::NavWorld(Application& app) : app_(app) {
     filter_ = new dtQueryFilter();
     app.AddSceneLoadedHook([this](const std::string&) {
         needsBake_ = false;
-        BakeBoxes(NavMesh::CollectSceneBoxes(app_));
+        BakeScene();
     });
     app.AddHook(Phase::Navigation, [this] { Step(); });
 }
@@ -134,7 +134,11 @@ NavWorld::~NavWorld() {
 void NavWorld::EnsureBaked() {
     if (!needsBake_) return;
     needsBake_ = false;
-    BakeBoxes(NavMesh::CollectSceneBoxes(app_));
+    BakeScene();
+}
+
+bool NavWorld::BakeScene() {
+    return Bake(NavMesh::CollectSceneBoxes(app_), true);
 }
 
 void NavWorld::Clear() {
@@ -160,6 +164,10 @@ void NavWorld::Clear() {
 }
 
 bool NavWorld::BakeBoxes(const std::vector<NavBox>& boxes) {
+    return Bake(boxes, false);
+}
+
+bool NavWorld::Bake(const std::vector<NavBox>& boxes, bool mayReuse) {
     const auto t0 = std::chrono::steady_clock::now();
     needsBake_ = false;
     // Agents keep their errands across a rebake; they are placed again on the new mesh.
@@ -180,7 +188,7 @@ bool NavWorld::BakeBoxes(const std::vector<NavBox>& boxes) {
     planRunning_ = false;
 
     navbake::Result res;
-    if (!bakeCache_.data.empty() && SameBake(bakeCache_.boxes, boxes) &&
+    if (mayReuse && !bakeCache_.data.empty() && SameBake(bakeCache_.boxes, boxes) &&
         SameSettings(bakeCache_.settings, settings)) {
         // Recast is deterministic: the same boxes and settings make the very same data.
         res.size = static_cast<int>(bakeCache_.data.size());

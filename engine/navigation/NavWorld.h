@@ -3,7 +3,9 @@
 // (game code uses NavMesh and NavMeshAgent); Detour types are only forward-declared here.
 //
 // It hooks itself into the application when first used: a bake after every scene load, and
-// the crowd update in Phase::Navigation.
+// the crowd update in Phase::Navigation. Before the crowd's update it makes the crowd's first
+// search for new targets and plans long paths in its own queue (see NavWorld.cpp), so that a
+// new target does not cost a new search of the walls around the agent.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +36,8 @@ class NavWorld : public Service {
     bool BakeBoxes(const std::vector<NavBox>& boxes);
     // Bakes the scene's colliders if a scene load (or our own creation) asked for it.
     void EnsureBaked();
+    // The bake of a scene load: the same level loaded again reuses the last bake's data.
+    bool BakeScene();
     void Clear();
     bool baked() const { return mesh_ != nullptr; }
 
@@ -65,6 +69,7 @@ class NavWorld : public Service {
     int polyCount = 0;
 
   private:
+    bool Bake(const std::vector<NavBox>& boxes, bool mayReuse);
     // Nearest point among the polygons overlapping the box of half size `reach` around `p`
     // (clipped to the mesh), no further than `maxDistance`; false when there is none.
     bool NearestInBox(Vec3 p, float reach, float maxDistance, float& best, unsigned int& found,

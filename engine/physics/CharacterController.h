@@ -4,7 +4,8 @@
 // keeps `skinWidth` between itself and what it touches, and stays glued to the ground when
 // walking down slopes no steeper than `slopeLimit`.
 //
-// One Move is split in three passes, each a Bullet convex sweep of the capsule:
+// One Move is split in three passes, each an exact sweep of the capsule (CoreShapes.h) against
+// the colliders one broadphase query found around it:
 //   up   - the upward part of the motion, or `stepOffset` when walking on the ground;
 //   side - the horizontal part, sliding along walls (up to 4 sweeps);
 //   down - back down by what the up pass lifted plus the downward part of the motion.
@@ -14,7 +15,7 @@
 // away from surfaces (sweeps that start touching are not reliable).
 // Limits: upright capsules only; no dynamics (gravity and jumps are the caller's motion);
 // boxes longer than about 200 m may let the capsule slip through (see BoxCollider::size).
-// Cost: 3 to 6 sweeps and one contact test per Move, about 5 microseconds for a walking step
+// Cost: 3 to 6 sweeps and one contact test per Move, about 2 microseconds for a walking step
 // (bench/physics).
 //
 // Unlike other colliders the capsule stays upright whatever its object's rotation; `center` is

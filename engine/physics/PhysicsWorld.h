@@ -3,7 +3,10 @@
 // capsule mover's sweeps and the trigger pass run here. Game code uses Physics.h instead.
 //
 // Bullet is used for collision detection only: a dynamic AABB tree (btDbvtBroadphase) for
-// culling and GJK/EPA for the narrow phase; nothing is simulated. Colliders are kept in sync
+// culling and GJK/EPA for the narrow phase; nothing is simulated. Rays, sphere casts and
+// overlaps, the capsule mover's sweeps and most trigger contacts are decided by exact tests on
+// our own shapes behind that tree (CoreShapes.h); GJK runs where only it can answer the same
+// way (boxes against boxes, trigger pairs in Bullet's reporting band). Colliders are kept in sync
 // lazily: before a query, only colliders whose transform (or an ancestor's) carries a newer
 // change stamp than the last sync are rebuilt; when no transform changed at all, nothing is
 // visited. At each physics step the raw shape fields are compared as well, so shape edits
