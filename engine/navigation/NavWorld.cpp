@@ -149,6 +149,11 @@ void NavWorld::Clear() {
         a->hasPath_ = false;
         a->requestSent_ = false;
     }
+    FreeMesh();
+}
+
+// Drops the mesh, its queries, the crowd and the planning queue (agents are the caller's).
+void NavWorld::FreeMesh() {
     dtFreeCrowd(crowd_);
     dtFreeNavMeshQuery(planQuery_);
     dtFreeNavMeshQuery(query_);
@@ -174,18 +179,7 @@ bool NavWorld::Bake(const std::vector<NavBox>& boxes, bool mayReuse) {
     for (NavMeshAgent* a : agents_) {
         if (a) RemoveFromCrowd(*a);
     }
-    dtFreeCrowd(crowd_);
-    dtFreeNavMeshQuery(planQuery_);
-    dtFreeNavMeshQuery(query_);
-    dtFreeNavMesh(mesh_);
-    crowd_ = nullptr;
-    planQuery_ = nullptr;
-    query_ = nullptr;
-    mesh_ = nullptr;
-    polyCount = 0;
-    planJobs_.clear();
-    planHead_ = 0;
-    planRunning_ = false;
+    FreeMesh();
 
     navbake::Result res;
     if (mayReuse && !bakeCache_.data.empty() && SameBake(bakeCache_.boxes, boxes) &&

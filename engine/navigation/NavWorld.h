@@ -69,6 +69,7 @@ class NavWorld : public Service {
     int polyCount = 0;
 
   private:
+    void FreeMesh();
     bool Bake(const std::vector<NavBox>& boxes, bool mayReuse);
     // Nearest point among the polygons overlapping the box of half size `reach` around `p`
     // (clipped to the mesh), no further than `maxDistance`; false when there is none.
