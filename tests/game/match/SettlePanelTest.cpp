@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/game/match/MatchFixture.h"
+#include "tests/support/game/MatchFixture.h"
 
 using namespace matchtest;
 
