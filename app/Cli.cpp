@@ -123,7 +123,7 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
 
 int Run(int argc, char** argv, WindowedRunner windowed) {
     CLI::App cli{"Hide and Seek at School"};
-    cli.set_version_flag("--version", "hideandseek 0.1");
+    cli.set_version_flag("--version", "hideandseek " HS_VERSION);
     Options opt;
     cli.add_flag("--headless", opt.headless,
                  "Run without a window or sound, at a fixed frame time");
