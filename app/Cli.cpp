@@ -10,6 +10,7 @@
 #include "app/MatchRunner.h"
 #include "app/Windowed.h"
 #include "content/Content.h"
+#include "content/texts/Language.h"
 #include "engine/core/Application.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -37,6 +38,7 @@ struct Options {
     bool fullscreen = false;
     std::string screenshot;
     double at = 20.0;
+    std::string lang;  // "" the kept choice
 };
 
 // "a,b,c" to its parts; empty parts are kept so that "a,,b" can be refused.
@@ -86,6 +88,7 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
     {
         eng::Application application(config);
         content::RegisterAll(application, opt.dev);
+        Language::Show(application, Language::AtStart(application.prefs(), opt.lang));
         application.LoadScene(content::kFirstScene);
         eng::HeadlessLoop loop(application);
         // A few frames so that every object of the first scene has started and updated.
@@ -123,7 +126,7 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
 
 int Run(int argc, char** argv, WindowedRunner windowed) {
     CLI::App cli{"Hide and Seek at School"};
-    cli.set_version_flag("--version", "hideandseek 0.1");
+    cli.set_version_flag("--version", "hideandseek " HS_VERSION);
     Options opt;
     cli.add_flag("--headless", opt.headless,
                  "Run without a window or sound, at a fixed frame time");
@@ -152,6 +155,9 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
     cli.add_option("--screenshot", opt.screenshot,
                    "Play with the bot, fast-forward to --at seconds of game time, write a PNG");
     cli.add_option("--at", opt.at, "Game time of the screenshot, seconds")->capture_default_str();
+    cli.add_option("--lang", opt.lang,
+                   "Language of the texts for this run: zh or en (default the one chosen in the "
+                   "settings, else zh)");
 
     try {
         cli.parse(argc, argv);
@@ -202,6 +208,11 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
         return usage("--window must look like 1280x720");
     }
     if (!(opt.at >= 0)) return usage("--at must be 0 or more seconds");
+    if (!opt.lang.empty() && opt.lang != "zh" && opt.lang != "en") {
+        return usage("--lang must be zh or en");
+    }
+    wopt.sizeGiven = !opt.window.empty();
+    wopt.fullscreenGiven = opt.fullscreen;
     wopt.fullscreen = opt.fullscreen;
     wopt.screenshot = opt.screenshot;
     wopt.at = opt.at;
