@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Files.h"
 #include "tests/game/match/MatchFixture.h"
 
 using namespace matchtest;
@@ -188,6 +189,22 @@ TEST_F(SettlePanelTest, ALevelTakesExactlyAThousandPointsOnBothPaths) {
         EXPECT_EQ(award->gameObject()->activeSelf(), r.levelUpBox) << "the level-up box";
         Run(2.0);
     }
+}
+
+// A settlement that cannot be saved (a full disk) tells the player in the tip box and leaves
+// the old file whole.
+TEST_F(SettlePanelTest, AFailedSaveShowsTheNoticeAndKeepsTheOldFile) {
+    ASSERT_TRUE(pd->SaveData());
+    const std::string before = SaveFile();
+    EndMatch(true, false, 0);
+    eng::files::SetWriteFaultForTests(0);
+    settle->OpenAwardPanel();
+    eng::files::SetWriteFaultForTests(-1);
+    EXPECT_EQ(pd->levelPrg, 500) << "kept in memory for the next save";
+    EXPECT_EQ(SaveFile(), before);
+    EXPECT_EQ(gm->tipsText->text, PlayerData::kNotSavedTip);
+    EXPECT_TRUE(gm->tipsText->transform().parent()->gameObject()->activeSelf());
+    EXPECT_EQ(pd->failedSaves(), 1);
 }
 
 TEST_F(SettlePanelTest, ConfirmWithoutALevelReturnsToMainWithTheMenuMusic) {
