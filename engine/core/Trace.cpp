@@ -10,6 +10,7 @@ namespace {
 FILE* g_file = nullptr;
 bool g_capture = false;
 std::string g_captured;
+std::function<void(std::string_view)> g_listener;
 
 void AppendEscaped(std::string& out, std::string_view s) {
     out += '"';
@@ -51,7 +52,11 @@ void Trace::Close() {
     g_file = nullptr;
 }
 
-bool Trace::IsOpen() { return g_file != nullptr || g_capture; }
+bool Trace::IsOpen() { return g_file != nullptr || g_capture || g_listener; }
+
+void Trace::SetListener(std::function<void(std::string_view line)> listener) {
+    g_listener = std::move(listener);
+}
 
 void Trace::CaptureInMemory(bool on) { g_capture = on; }
 const std::string& Trace::Captured() { return g_captured; }
@@ -107,6 +112,7 @@ Trace::Line::~Line() {
         std::fflush(g_file);
     }
     if (g_capture) g_captured += text_;
+    if (g_listener) g_listener(text_);
 }
 
 }  // namespace eng

@@ -75,6 +75,7 @@ void HumanSeatBot::StopMoving() {
 }
 
 void HumanSeatBot::WalkTo(Vec3 target, bool sprint) {
+    walking_ = true;
     auto& in = eng::Application::Current().input();
     Vec3 pos = PlayerPosition();
     float dt = eng::Time::deltaTime();
@@ -124,8 +125,12 @@ void HumanSeatBot::Update() {
     if (pressCooldown_ > 0) pressCooldown_ -= dt;
     GameSys* gs = GameSys::Instance;
     GameManager* gm = GameManager::Instance;
-    if (!gs || !gm) return;
+    if (!gs || !gm) {
+        motion_.Flush("PlayerArmature", "bot");
+        return;
+    }
     if (match_.get() != gs) {
+        motion_.Flush("PlayerArmature", "bot");
         // A new match: forget what the last one left behind.
         match_ = gs;
         usedReveal_ = false;
@@ -147,11 +152,14 @@ void HumanSeatBot::Update() {
         StopMoving();
         return;
     }
+    walking_ = false;
     if (gm->isHidden) {
         PlayHider();
     } else {
         PlayHunter();
     }
+    const std::string who = gs->player ? gs->player->name() : "PlayerArmature";
+    motion_.Feed(who, "bot", PlayerPosition(), walking_, dt);
 }
 
 void HumanSeatBot::PlayHider() {

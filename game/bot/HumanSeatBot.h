@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/ai/MotionWatch.h"
 
 namespace eng {
 class Transform;
@@ -54,6 +55,8 @@ class HumanSeatBot : public eng::Behaviour {
     float atMachineTimer_ = 0;  // standing at a machine without its repair button
     float stepOutTimer_ = 0;
     bool usedReveal_ = false;
+    bool walking_ = false;  // WalkTo steered this frame (the bot means to move)
+    MotionWatch motion_;
     eng::Ref<GameSys> match_;  // the match the state above belongs to  // walking out of a
                                // machine's reach to come back
 };

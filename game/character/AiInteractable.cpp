@@ -48,6 +48,7 @@ void AiInteractable::Interact() {
         to.y = 0.0f;
         if (to.SqrLength() > 1e-8f) t.SetRotation(eng::Quat::LookRotation(to));
     }
+    if (!isCuring) eng::Trace::Emit("rescue_start").Str("who", gameObject()->name());
     isCuring = true;
     ShowCurePanel(true);
 }
@@ -57,6 +58,7 @@ void AiInteractable::Update() {
     if (!isCuring || cureTimer > cureTime) return;
     cureTimer += eng::Time::deltaTime();
     if (cureTimer >= cureTime) {
+        eng::Trace::Emit("rescue_end").Str("who", gameObject()->name()).Bool("finished", true);
         isCuring = false;
         if (aiplayer) aiplayer->isDying = false;
         CureOver(aiplayer);
@@ -89,6 +91,9 @@ void AiInteractable::CureOver(AiPlayer* ai) {
 void AiInteractable::exitInteract() {
     LOG_INFO("离开===");
     if (aiplayer && aiplayer->isDying) {
+        if (isCuring) {
+            eng::Trace::Emit("rescue_end").Str("who", gameObject()->name()).Bool("finished", false);
+        }
         aiplayer->SetAIState(AiPlayerState::Dying);
         isCuring = false;
         ShowCurePanel(false);
