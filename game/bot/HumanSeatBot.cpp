@@ -15,6 +15,7 @@
 #include "game/ai/hunter/EnemyAI.h"
 #include "game/character/CharacterManager.h"
 #include "game/character/Machine.h"
+#include "game/character/ThirdPersonController.h"
 #include "game/framework/GameManager.h"
 #include "game/match/GamePanel.h"
 #include "game/match/GameSys.h"
@@ -214,9 +215,12 @@ void HumanSeatBot::PlayHider() {
             return;
         }
     }
-    if (Shown(cm->heal_btn)) {
+    // A downed team-mate in reach, the hunter not close: stand still, then heal (a heal breaks
+    // off while the character still moves faster than 1 m/s, so the press waits for the halt).
+    if (Shown(cm->heal_btn) && hunterDist > kSafeHealDistance) {
         StopMoving();
-        Press("heal_btn");
+        const bool halted = !cm->personController || cm->personController->speed() < 0.5f;
+        if (halted) Press("heal_btn");
         return;
     }
     if (cm->repair) {

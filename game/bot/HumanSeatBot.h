@@ -26,6 +26,8 @@ class HumanSeatBot : public eng::Behaviour {
     float repathInterval = 0.5f;  // seconds between path queries
     float attackRange = 1.3f;     // hunter: distance at which the attack button is pressed
     float sightRange = 14.0f;     // hunter: how far it notices a hider in the open
+    // hider: a rescue is started only with the AI hunter further away than this, metres
+    static constexpr float kSafeHealDistance = 8.0f;
 
     void Update() override;
 

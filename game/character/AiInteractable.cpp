@@ -95,6 +95,9 @@ void AiInteractable::exitInteract() {
             eng::Trace::Emit("rescue_end").Str("who", gameObject()->name()).Bool("finished", false);
         }
         aiplayer->SetAIState(AiPlayerState::Dying);
+        // Then on as a downed hider does, crawling in Search (Dying has no per-frame logic: a
+        // hider left there would lie frozen for the rest of the match).
+        aiplayer->SetAIState(AiPlayerState::RunAway);
         isCuring = false;
         ShowCurePanel(false);
         cureTimer = 0.0f;

@@ -40,6 +40,8 @@ void Machine::StopRepair() {
 void Machine::Update() {
     Interactable::Update();
     if (!isStart) return;
+    // Nothing is decoded once the match has ended.
+    if (GameSys::Instance && GameSys::Instance->IsOver()) return;
     LOG_DEBUG("===维修中===");
 
     if (repairTimer <= repairTime) {
