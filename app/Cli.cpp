@@ -10,6 +10,7 @@
 
 #include "app/MatchRunner.h"
 #include "app/Preflight.h"
+#include "app/Report.h"
 #include "app/Windowed.h"
 #include "content/Content.h"
 #include "content/texts/Language.h"
@@ -34,6 +35,7 @@ struct Options {
     int character = -1;  // -1: the first character of the role
     std::string bot = "play";
     std::string trace;
+    std::string report;
     bool dev = false;
     std::string props;
     double giveUpAfter = -1;
@@ -126,7 +128,19 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
             }
             rc = windowed(application, wopt);
         } else if (opt.matches > 0) {
+            Report report(opt.role);
+            if (!opt.report.empty()) report.Listen();
             rc = RunMatches(application, m);
+            if (!opt.report.empty()) {
+                report.Stop();
+                std::printf("%s", report.Table().c_str());
+                std::fflush(stdout);
+                if (!report.Write(opt.report)) {
+                    std::fprintf(stderr, "hideandseek: cannot write the report %s\n",
+                                 opt.report.c_str());
+                    if (rc == 0) rc = 2;
+                }
+            }
         }
     }
     eng::Trace::Close();
@@ -157,6 +171,9 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
     cli.add_option("--bot", opt.bot, "Who takes the human's seat: play or idle")
         ->capture_default_str();
     cli.add_option("--trace", opt.trace, "Write the match events as JSON lines to this file");
+    cli.add_option("--report", opt.report,
+                   "Headless: write the run's figures (endings, decodes, rescues, stuck time per "
+                   "actor kind) as one JSON object to this file, and print them as a table");
     cli.add_flag("--dev", opt.dev, "Developer aids in the match: game-speed keys A, S and D");
     cli.add_option("--props", opt.props,
                    "Loadout taken into each match: up to three of bloodBag, speedShoes, "
