@@ -246,7 +246,7 @@ TEST(MatchE2E, AKnockedDownHiderThatNeverStrugglesLosesWhenTheWindowRunsOut) {
         loop.RunFrames(10);
         app::MatchOptions o;
         app::AddBot(app, "idle");
-        app::BeginMatch(app, o);
+        ASSERT_TRUE(app::StartFromMenus(app, loop, o));
         ASSERT_TRUE(
             loop.RunUntil([] { return GameSys::Instance && GameSys::Instance->startGame; }, 60));
         GameSys* gs = GameSys::Instance;
