@@ -148,8 +148,8 @@ bool Preferences::Save() {
         return false;
     }
     json j = json::object();
-    for (const auto& [k, v] : values_) {
-        std::visit([&](const auto& x) { j[k] = x; }, v);
+    for (const auto& entry : values_) {
+        std::visit([&](const auto& x) { j[entry.first] = x; }, entry.second);
     }
     std::string error;
     if (!files::WriteAtomic(path_, j.dump(), &error)) {
