@@ -4,19 +4,25 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/MatchRunner.h"
 #include "app/Preflight.h"
+#include "app/Report.h"
+#include "app/MenuPilot.h"
+#include "app/MenuVerbs.h"
 #include "app/Windowed.h"
 #include "content/Content.h"
+#include "content/texts/Language.h"
 #include "engine/core/Application.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "game/menus/Calendar.h"
 
 namespace app {
 
@@ -33,6 +39,7 @@ struct Options {
     int character = -1;  // -1: the first character of the role
     std::string bot = "play";
     std::string trace;
+    std::string report;
     bool dev = false;
     std::string props;
     double giveUpAfter = -1;
@@ -40,6 +47,9 @@ struct Options {
     bool fullscreen = false;
     std::string screenshot;
     double at = 20.0;
+    std::string lang;  // "" the kept choice
+    std::string menu;             // --menu: the menu state of a screenshot
+    std::vector<MenuVerb> verbs;  // the menu verbs, in command-line order
 };
 
 // "a,b,c" to its parts; empty parts are kept so that "a,,b" can be refused.
@@ -94,9 +104,12 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
         return 2;
     }
     int rc = 0;
+    Calendar::SetToday(std::nullopt);
+    ApplyLeadingToday(opt.verbs);
     {
         eng::Application application(config);
         content::RegisterAll(application, opt.dev);
+        Language::Show(application, Language::AtStart(application.prefs(), opt.lang));
         application.LoadScene(content::kFirstScene);
         eng::HeadlessLoop loop(application);
         // A few frames so that every object of the first scene has started and updated.
@@ -112,21 +125,41 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
         m.props = SplitProps(opt.props);
         m.giveUpAfter = opt.giveUpAfter;
         if (!opt.headless) {
-            // In a window: a screenshot is taken of the bot playing; otherwise the person plays,
-            // one match after another.
+            // In a window the game opens on the hub. A screenshot presses the menus' buttons
+            // by itself: to the menu state asked for, or into a match that the bot plays.
             AddDesktopControls(application);
             if (!wopt.screenshot.empty()) {
-                AddBot(application, opt.bot);
-                BeginMatch(application, m);
-            } else {
-                AddMatchLauncher(application, m);
+                std::vector<std::string> presses;
+                if (!opt.menu.empty()) {
+                    MenuStatePresses(opt.menu, m.hider, presses);
+                } else {
+                    AddBot(application, opt.bot);
+                    presses = StartPresses(m);
+                }
+                AddMenuPilot(application, presses);
             }
             rc = windowed(application, wopt);
-        } else if (opt.matches > 0) {
-            rc = RunMatches(application, m);
+        } else {
+            if (!opt.verbs.empty()) RunMenuVerbs(application, loop, opt.verbs);
+            if (opt.matches > 0) {
+                Report report(opt.role);
+                if (!opt.report.empty()) report.Listen();
+                rc = RunMatches(application, m);
+                if (!opt.report.empty()) {
+                    report.Stop();
+                    std::printf("%s", report.Table().c_str());
+                    std::fflush(stdout);
+                    if (!report.Write(opt.report)) {
+                        std::fprintf(stderr, "hideandseek: cannot write the report %s\n",
+                                     opt.report.c_str());
+                        if (rc == 0) rc = 2;
+                    }
+                }
+            }
         }
     }
     eng::Trace::Close();
+    Calendar::SetToday(std::nullopt);
     return VerdictOnWrites(rc, opt.trace);
 }
 
@@ -135,7 +168,7 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
 int Run(int argc, char** argv, WindowedRunner windowed) {
     eng::files::ResetFailedWrites();
     CLI::App cli{"Hide and Seek at School"};
-    cli.set_version_flag("--version", "hideandseek 0.1");
+    cli.set_version_flag("--version", "hideandseek " HS_VERSION);
     Options opt;
     cli.add_flag("--headless", opt.headless,
                  "Run without a window or sound, at a fixed frame time");
@@ -154,6 +187,9 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
     cli.add_option("--bot", opt.bot, "Who takes the human's seat: play or idle")
         ->capture_default_str();
     cli.add_option("--trace", opt.trace, "Write the match events as JSON lines to this file");
+    cli.add_option("--report", opt.report,
+                   "Headless: write the run's figures (endings, decodes, rescues, stuck time per "
+                   "actor kind) as one JSON object to this file, and print them as a table");
     cli.add_flag("--dev", opt.dev, "Developer aids in the match: game-speed keys A, S and D");
     cli.add_option("--props", opt.props,
                    "Loadout taken into each match: up to three of bloodBag, speedShoes, "
@@ -166,6 +202,38 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
     cli.add_option("--screenshot", opt.screenshot,
                    "Play with the bot, fast-forward to --at seconds of game time, write a PNG");
     cli.add_option("--at", opt.at, "Game time of the screenshot, seconds")->capture_default_str();
+    cli.add_option("--lang", opt.lang,
+                   "Language of the texts for this run: zh or en (default the one chosen in the "
+                   "settings, else zh)");
+    cli.add_option("--menu", opt.menu,
+                   "Screenshot of a menu instead of a match: hub, side, characters, "
+                   "character-store, prop-store, sign-in, chests or settings");
+    // The menu verbs: repeatable, run in the order given (app/MenuVerbs.h).
+    int flagCount = 0;
+    std::vector<std::string> verbValues;
+    struct VerbOption {
+        CLI::Option* option;
+        const char* name;
+        bool takesValue;
+    };
+    std::vector<VerbOption> verbOptions;
+    auto verbFlag = [&](const char* name, const char* help) {
+        verbOptions.push_back(
+            {cli.add_flag(std::string("--") + name, flagCount, help), name, false});
+    };
+    auto verbOption = [&](const char* name, const char* help) {
+        verbOptions.push_back(
+            {cli.add_option(std::string("--") + name, verbValues, help)->type_size(1), name, true});
+    };
+    verbFlag("sign-in", "Menu: take today's sign-in gift");
+    verbFlag("sign-in-video", "Menu: take today's sign-in gift through the video button");
+    verbOption("open-chests", "Menu: open N free chests");
+    verbFlag("super-box", "Menu: open a super box through the video button");
+    verbOption("buy", "Menu: buy these props in the prop store (KEY[,KEY])");
+    verbFlag("coin-video", "Menu: the prop store's 2000-coin video");
+    verbOption("unlock-fragments", "Menu: unlock character ID with its fragments");
+    verbOption("unlock-video", "Menu: unlock character ID through the video button");
+    verbOption("today", "The calendar date the game sees from here on (YYYY-MM-DD)");
 
     try {
         cli.parse(argc, argv);
@@ -178,6 +246,20 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
     } catch (const CLI::ParseError& e) {
         std::cerr << "hideandseek: " << e.what() << "\n" << cli.help();
         return 2;
+    }
+    // The verbs in the order they were given, each with its own value.
+    std::map<CLI::Option*, size_t> taken;
+    for (CLI::Option* o : cli.parse_order()) {
+        for (const VerbOption& verb : verbOptions) {
+            if (verb.option != o) continue;
+            MenuVerb v{verb.name, ""};
+            if (verb.takesValue) {
+                const std::vector<std::string>& results = o->results();
+                size_t& next = taken[o];
+                if (next < results.size()) v.arg = results[next++];
+            }
+            opt.verbs.push_back(v);
+        }
     }
     eng::LogLevel level;
     if (!ParseLogLevel(opt.logLevel, level)) {
@@ -224,6 +306,22 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
         return usage("--window must look like 1280x720");
     }
     if (!(opt.at >= 0) || !std::isfinite(opt.at)) return usage("--at must be 0 or more seconds");
+    if (!opt.lang.empty() && opt.lang != "zh" && opt.lang != "en") {
+        return usage("--lang must be zh or en");
+    }
+    wopt.sizeGiven = !opt.window.empty();
+    wopt.fullscreenGiven = opt.fullscreen;
+    if (!(opt.at >= 0)) return usage("--at must be 0 or more seconds");
+    if (std::string why = CheckMenuVerbs(opt.verbs); !why.empty()) return usage(why);
+    {
+        std::vector<std::string> presses;
+        if (!opt.menu.empty() && !MenuStatePresses(opt.menu, true, presses)) {
+            return usage(
+                "--menu must be hub, side, characters, character-store, prop-store, "
+                "sign-in, chests or settings");
+        }
+        if (!opt.menu.empty() && opt.screenshot.empty()) return usage("--menu needs --screenshot");
+    }
     wopt.fullscreen = opt.fullscreen;
     wopt.screenshot = opt.screenshot;
     wopt.at = opt.at;

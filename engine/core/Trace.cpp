@@ -11,6 +11,7 @@ FILE* g_file = nullptr;
 bool g_writeFailed = false;
 bool g_capture = false;
 std::string g_captured;
+std::function<void(std::string_view)> g_listener;
 
 void AppendEscaped(std::string& out, std::string_view s) {
     out += '"';
@@ -56,7 +57,11 @@ bool Trace::Close() {
 
 bool Trace::WriteFailed() { return g_writeFailed; }
 
-bool Trace::IsOpen() { return g_file != nullptr || g_capture; }
+bool Trace::IsOpen() { return g_file != nullptr || g_capture || g_listener; }
+
+void Trace::SetListener(std::function<void(std::string_view line)> listener) {
+    g_listener = std::move(listener);
+}
 
 void Trace::CaptureInMemory(bool on) { g_capture = on; }
 const std::string& Trace::Captured() { return g_captured; }
@@ -114,6 +119,7 @@ Trace::Line::~Line() {
         }
     }
     if (g_capture) g_captured += text_;
+    if (g_listener) g_listener(text_);
 }
 
 }  // namespace eng

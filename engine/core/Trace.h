@@ -7,6 +7,7 @@
 // Same run, same options: byte-identical output (numbers are printed with fixed precision).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,9 @@ public:
     // Starts a line for `event` at the current application's game time; written when the
     // returned builder goes out of scope.
     static Line Emit(std::string_view event);
+    // A reader of every line as it is written (the run's report counts events with one), with
+    // or without a file; an empty function removes it.
+    static void SetListener(std::function<void(std::string_view line)> listener);
     // Test hook: collect lines in memory instead of (or without) a file.
     static void CaptureInMemory(bool on);
     static const std::string& Captured();

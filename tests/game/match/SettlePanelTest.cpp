@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Files.h"
-#include "tests/game/match/MatchFixture.h"
+#include "tests/support/game/MatchFixture.h"
 
 using namespace matchtest;
 
