@@ -122,6 +122,7 @@ const std::vector<TextPair> kTexts = {
     {"音乐", "Music"},
     {"音效", "Sound effects"},
     {"语言", "Language"},
+    {"中文", "English"},  // the language on screen, by its own name
     {"继续游戏", "Resume"},
     {"返回大厅", "Back to lobby"},
 
