@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/MatchRunner.h"
+#include "app/MenuVerbs.h"
 #include "content/Content.h"
 #include "content/texts/LanguageSwitch.h"
 #include "engine/core/Application.h"
@@ -142,10 +143,23 @@ TEST(LanguageTest, EveryTextTheGameShowsHasAnEnglishVersion) {
         watcher->untranslated = &untranslated;
         watcher->seen = &seen;
         watcher->Look(g.app);
-        // A hider's match and a hunter's, each to its settlement and reward box, and one given
+        // Every menu panel, pressed as the menu verbs press them (buying until the coins run
+        // out brings up the store's tip), then a hider's match and a hunter's, each to its settlement and reward box, and one given
         // up through the pause menu.
+        app::RunMenuVerbs(g.app, g.loop,
+                          {{"sign-in", ""},
+                           {"open-chests", "4"},
+                           {"super-box", ""},
+                           {"coin-video", ""},
+                           {"unlock-video", "1"},
+                           {"unlock-fragments", "2"},
+                           {"buy", "bloodBag,speedShoes,invisibleClothes,ITill,flashCamera"},
+                           {"buy", "invisibleClothes,invisibleClothes,invisibleClothes"},
+                           {"buy", "invisibleClothes,invisibleClothes,invisibleClothes"}});
+        watcher->Look(g.app);
         app::MatchOptions hider;
         hider.seed = 3;
+        hider.props = {"bloodBag"};
         EXPECT_EQ(app::RunMatches(g.app, hider), 0);
         app::MatchOptions hunter;
         hunter.hider = false;
@@ -157,7 +171,8 @@ TEST(LanguageTest, EveryTextTheGameShowsHasAnEnglishVersion) {
         EXPECT_EQ(app::RunMatches(g.app, giveUp), 0);
     }
     // The watch saw the HUD, the tips, the settlement and the settings, not just a menu.
-    for (const char* expected : {"做好准备", "我知道了", "游戏胜利", "设置", "跳跃", "攻击"}) {
+    for (const char* expected : {"做好准备", "我知道了", "游戏胜利", "设置", "跳跃", "攻击",
+                                 "七日签到", "超级宝箱", "道具商店", "选择角色"}) {
         EXPECT_TRUE(seen.count(expected)) << expected;
     }
     std::string list;

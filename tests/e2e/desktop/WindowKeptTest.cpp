@@ -22,8 +22,8 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/adverts/ToastBox.h"
-#include "tests/engine/render/Picture.h"
-#include "tests/engine/render/Xvfb.h"
+#include "tests/support/window/Picture.h"
+#include "tests/support/window/WindowTest.h"
 
 namespace fs = std::filesystem;
 
@@ -82,11 +82,11 @@ int PlayOnce(const std::string& dataDir, std::vector<std::function<void()>> step
     return app::RunWindowed(app, o);
 }
 
-class WindowKeptTest : public ::testing::Test {
+class WindowKeptTest : public testing_support::WindowTest {
   protected:
     void SetUp() override {
-        auto& x = testing_support::Xvfb::Shared();
-        if (!x.available()) GTEST_SKIP() << "no Xvfb: " << x.why();
+        WindowTest::SetUp();
+        if (IsSkipped()) return;
         dir_ = (fs::temp_directory_path() / ("hs-window-" + std::to_string(::getpid()))).string();
         fs::remove_all(dir_);
     }
