@@ -8,6 +8,7 @@ namespace eng {
 
 namespace {
 FILE* g_file = nullptr;
+bool g_writeFailed = false;
 bool g_capture = false;
 std::string g_captured;
 std::function<void(std::string_view)> g_listener;
@@ -43,14 +44,18 @@ void AppendKey(std::string& out, std::string_view key) {
 
 bool Trace::Open(const std::string& path) {
     Close();
+    g_writeFailed = false;
     g_file = std::fopen(path.c_str(), "wb");
     return g_file != nullptr;
 }
 
-void Trace::Close() {
-    if (g_file) std::fclose(g_file);
+bool Trace::Close() {
+    if (g_file && std::fclose(g_file) != 0) g_writeFailed = true;
     g_file = nullptr;
+    return !g_writeFailed;
 }
+
+bool Trace::WriteFailed() { return g_writeFailed; }
 
 bool Trace::IsOpen() { return g_file != nullptr || g_capture || g_listener; }
 
@@ -108,8 +113,10 @@ Trace::Line::~Line() {
     if (!active_) return;
     text_ += "}\n";
     if (g_file) {
-        std::fwrite(text_.data(), 1, text_.size(), g_file);
-        std::fflush(g_file);
+        if (std::fwrite(text_.data(), 1, text_.size(), g_file) != text_.size() ||
+            std::fflush(g_file) != 0) {
+            g_writeFailed = true;
+        }
     }
     if (g_capture) g_captured += text_;
     if (g_listener) g_listener(text_);

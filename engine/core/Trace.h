@@ -35,8 +35,11 @@ public:
 
     // Opens (truncates) the trace file; false when it cannot be written.
     static bool Open(const std::string& path);
-    static void Close();
+    // Closes the file; false when any line could not be written (a full disk, /dev/full).
+    static bool Close();
     static bool IsOpen();
+    // A line of the open trace file could not be written (it stays true until the next Open).
+    static bool WriteFailed();
     // Starts a line for `event` at the current application's game time; written when the
     // returned builder goes out of scope.
     static Line Emit(std::string_view event);

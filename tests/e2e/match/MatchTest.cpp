@@ -11,6 +11,7 @@
 
 #include "app/Cli.h"
 #include "app/MatchRunner.h"
+#include "app/MenuPilot.h"
 #include "content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/Files.h"
@@ -246,7 +247,7 @@ TEST(MatchE2E, AKnockedDownHiderThatNeverStrugglesLosesWhenTheWindowRunsOut) {
         loop.RunFrames(10);
         app::MatchOptions o;
         app::AddBot(app, "idle");
-        app::BeginMatch(app, o);
+        ASSERT_TRUE(app::StartFromMenus(app, loop, o));
         ASSERT_TRUE(
             loop.RunUntil([] { return GameSys::Instance && GameSys::Instance->startGame; }, 60));
         GameSys* gs = GameSys::Instance;
@@ -356,7 +357,9 @@ TEST(MatchE2E, AKnockDownWindowRunningOutAfterTheEndChangesNothing) {
             eng::HeadlessLoop loop(app);
             loop.RunFrames(10);
             app::AddBot(app, "idle");
-            app::BeginMatch(app, app::MatchOptions{});
+            app::MenuHand hand(app, loop);
+            for (const std::string& button : app::StartPresses(app::MatchOptions{}))
+                ASSERT_TRUE(hand.Press(button)) << button;
             ASSERT_TRUE(loop.RunUntil(
                 [] { return GameSys::Instance && GameSys::Instance->startGame; }, 60));
             CharacterManager* cm = CharacterManager::Instance;

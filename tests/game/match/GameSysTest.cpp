@@ -6,7 +6,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "game/ai/hunter/EnemyAI.h"
 #include "game/match/GameSys.h"
-#include "tests/game/match/MatchFixture.h"
+#include "tests/support/game/MatchFixture.h"
 
 using namespace matchtest;
 
