@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "game/ai/AiGeneration.h"
 
 namespace app {
 
@@ -37,6 +38,7 @@ struct Options {
     bool fullscreen = false;
     std::string screenshot;
     double at = 20.0;
+    std::string ai;  // empty: the choice saved in the preference store (direct at first)
 };
 
 // "a,b,c" to its parts; empty parts are kept so that "a,,b" can be refused.
@@ -85,6 +87,8 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
     int rc = 0;
     {
         eng::Application application(config);
+        AiGeneration ai;
+        if (ParseAiGeneration(opt.ai, ai)) SaveAiGeneration(application.prefs(), ai);
         content::RegisterAll(application, opt.dev);
         application.LoadScene(content::kFirstScene);
         eng::HeadlessLoop loop(application);
@@ -151,6 +155,8 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
     cli.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
     cli.add_option("--screenshot", opt.screenshot,
                    "Play with the bot, fast-forward to --at seconds of game time, write a PNG");
+    cli.add_option("--ai", opt.ai,
+                   "Which AI plays the matches: direct or fsm (kept for later runs; first direct)");
     cli.add_option("--at", opt.at, "Game time of the screenshot, seconds")->capture_default_str();
 
     try {
@@ -185,6 +191,9 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
         }
     }
     if (opt.bot != "play" && opt.bot != "idle") return usage("--bot must be play or idle");
+    if (AiGeneration ai; !opt.ai.empty() && !ParseAiGeneration(opt.ai, ai)) {
+        return usage("--ai must be direct or fsm");
+    }
     if (!opt.props.empty()) {
         static const std::set<std::string> kKeys = {
             "bloodBag",    "speedShoes", "perspectivePowder",
