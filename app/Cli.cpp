@@ -108,6 +108,9 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
         m.seed = opt.seed;
         m.props = SplitProps(opt.props);
         m.giveUpAfter = opt.giveUpAfter;
+        // The menu verbs first, in a window too (before it opens), so that a screenshot shows
+        // what they did.
+        if (!opt.verbs.empty()) RunMenuVerbs(application, loop, opt.verbs);
         if (!opt.headless) {
             // In a window the game opens on the hub. A screenshot presses the menus' buttons
             // by itself: to the menu state asked for, or into a match that the bot plays.
@@ -123,9 +126,8 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
                 AddMenuPilot(application, presses);
             }
             rc = windowed(application, wopt);
-        } else {
-            if (!opt.verbs.empty()) RunMenuVerbs(application, loop, opt.verbs);
-            if (opt.matches > 0) rc = RunMatches(application, m);
+        } else if (opt.matches > 0) {
+            rc = RunMatches(application, m);
         }
     }
     eng::Trace::Close();

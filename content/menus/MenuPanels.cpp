@@ -309,6 +309,7 @@ CharacterPanel* BuildCharacterPanel(Menu& m, eng::GameObject* canvas, MainPanel*
     auto* panel = m.Screen<CharacterPanel>("CharacterPanel", canvas, Color(0, 0, 0, 0));
     panel->mainPanel = hub;
     eng::GameObject* p = panel->gameObject();
+    m.BottomBar(p);
 
     // Left: the characters of the chosen side.
     eng::GameObject* left =
