@@ -89,8 +89,9 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
     config.seed = opt.seed;
     config.dataDir = eng::ResolveDataDir(opt.dataDir);
     std::string error;
-    // Headless matches take the loadout out of the save: refused before the folder is made.
-    const bool playsWithProps = opt.headless && opt.matches > 0;
+    // Headless matches take the loadout out of the save: refused before the folder is made
+    // (unless menu verbs, run first, may stock it: then the match runner checks it).
+    const bool playsWithProps = opt.headless && opt.matches > 0 && opt.verbs.empty();
     const std::vector<std::string> loadout =
         playsWithProps ? SplitProps(opt.props) : std::vector<std::string>{};
     if (int rc = CheckBeforeWriting(config.dataDir, loadout, opt.trace, &error)) {
