@@ -37,6 +37,9 @@ struct Options {
     bool fullscreen = false;
     std::string screenshot;
     double at = 20.0;
+    bool botInWindow = false;  // --bot given without --headless: the bot plays in the window
+    double quitAfter = 0;
+    std::string fpsReport;
 };
 
 // "a,b,c" to its parts; empty parts are kept so that "a,,b" can be refused.
@@ -104,7 +107,7 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
             // In a window: a screenshot is taken of the bot playing; otherwise the person plays,
             // one match after another.
             AddDesktopControls(application);
-            if (!wopt.screenshot.empty()) {
+            if (!wopt.screenshot.empty() || opt.botInWindow) {
                 AddBot(application, opt.bot);
                 BeginMatch(application, m);
             } else {
@@ -152,6 +155,11 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
     cli.add_option("--screenshot", opt.screenshot,
                    "Play with the bot, fast-forward to --at seconds of game time, write a PNG");
     cli.add_option("--at", opt.at, "Game time of the screenshot, seconds")->capture_default_str();
+    cli.add_option("--quit-after", opt.quitAfter,
+                   "Close the window after this many seconds of real time (0: never)");
+    cli.add_option("--fps-report", opt.fpsReport,
+                   "Draw uncapped and write the frame rate (mean, 1% low, worst frame, pass "
+                   "times) to this file as JSON when the window closes");
 
     try {
         cli.parse(argc, argv);
@@ -202,6 +210,10 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
         return usage("--window must look like 1280x720");
     }
     if (!(opt.at >= 0)) return usage("--at must be 0 or more seconds");
+    if (!(opt.quitAfter >= 0)) return usage("--quit-after must be 0 or more seconds");
+    opt.botInWindow = !opt.headless && cli.count("--bot") > 0;
+    wopt.quitAfter = opt.quitAfter;
+    wopt.fpsReport = opt.fpsReport;
     wopt.fullscreen = opt.fullscreen;
     wopt.screenshot = opt.screenshot;
     wopt.at = opt.at;
