@@ -1,5 +1,9 @@
 #include "app/Windowed.h"
 
+#include "app/DesktopScreenshot.h"
+#include "app/FpsReport.h"
+#include "app/WindowSettings.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -14,8 +18,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/SdlWindowLoop.h"
 #include "engine/render/gl/GlRenderer.h"
-
-#include "app/FpsReport.h"
 
 namespace app {
 
@@ -67,10 +69,14 @@ int RunMeasured(eng::SdlWindowLoop& loop, double quitAfter, const std::string& r
 
 }  // namespace
 
-int RunWindowed(eng::Application& app, const WindowOptions& o) {
+int RunWindowed(eng::Application& app, const WindowOptions& options) {
+    WindowOptions o = options;
+    RestoreWindow(app.prefs(), o);
     eng::WindowConfig cfg;
     cfg.width = o.width;
     cfg.height = o.height;
+    cfg.x = o.x;
+    cfg.y = o.y;
     cfg.fullscreen = o.fullscreen;
     cfg.hidden = o.hidden;
     cfg.font = o.font;
@@ -83,6 +89,7 @@ int RunWindowed(eng::Application& app, const WindowOptions& o) {
     // audio service logs one line and keeps the headless device).
     eng::AudioService::Get(app).SetDevice(std::make_unique<eng::SdlMixerAudioDevice>());
     eng::SdlWindowLoop loop(app);
+    AddScreenshotKey(app);
     std::string error;
     if (!loop.Open(cfg, &error)) {
         std::fprintf(stderr, "hideandseek: cannot open a window: %s\n", error.c_str());
@@ -93,9 +100,12 @@ int RunWindowed(eng::Application& app, const WindowOptions& o) {
             const std::string context = "\"window\":\"" + std::to_string(loop.drawableWidth()) +
                                         "x" + std::to_string(loop.drawableHeight()) +
                                         "\",\"gl\":\"" + loop.glDescription() + "\"";
-            return RunMeasured(loop, o.quitAfter, o.fpsReport, context);
+            const int rc = RunMeasured(loop, o.quitAfter, o.fpsReport, context);
+            RememberWindow(app.prefs(), loop.placement());
+            return rc;
         }
         loop.Run();
+        RememberWindow(app.prefs(), loop.placement());
         return 0;
     }
     // Fast-forward at the headless frame time, so the picture shows what a headless run of the

@@ -26,6 +26,7 @@
 #include "content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/HeadlessLoop.h"
 #include "engine/platform/SdlWindowLoop.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Text.h"
@@ -34,7 +35,7 @@
 #include "game/match/GameSys.h"
 #include "game/match/RepairPanel.h"
 #include "game/match/SettlePanel.h"
-#include "tests/engine/render/Xvfb.h"
+#include "tests/support/window/Xvfb.h"
 
 namespace {
 
@@ -106,7 +107,11 @@ void BM_MatchView(benchmark::State& state) {
         app::MatchOptions o;
         o.seed = kSeed;
         app::AddBot(app, "play");
-        app::BeginMatch(app, o);
+        eng::HeadlessLoop presses(app, kFrame);  // the menus' buttons, undrawn
+        if (!app::StartFromMenus(app, presses, o)) {
+            state.SkipWithError("the menus did not start the match");
+            return;
+        }
 
         app::FpsReport all, parts[kStretches];
         double cpu = 0;

@@ -1,8 +1,9 @@
 // The UI pictures under "PeekIcon/", drawn by code: a portrait ("xzjs_juesetx_N") and an
 // avatar ("yxcz_tx_N") per character, in the character's colour with its face and catalogue
 // number; prop icons ("sd_daoju_N", "xzjs_daoju_N", "yxcz_daoju_N") as coloured tokens with
-// their number; the side pictures of the character choice ("xzjs_juese1_1" hider,
-// "xzjs_juese1_2" hunter); the settings switch on and off ("sz_kai", "sz_guan").
+// their number; the selection frames of the character and prop buttons ("xzjs_juese1_1/2",
+// "xzjs_daoju_1/2": other, chosen), the empty loadout slot ("null"); the settings switch on
+// and off ("sz_kai", "sz_guan").
 // Costs: about 40 sprites of 64 to 128 pixels square, drawn once per process.
 #pragma once
 
