@@ -163,7 +163,7 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
                     if (!report.Write(opt.report)) {
                         std::fprintf(stderr, "hideandseek: cannot write the report %s\n",
                                      opt.report.c_str());
-                        if (rc == 0) rc = 2;
+                        if (rc == 0) rc = 3;
                     }
                 }
             }
