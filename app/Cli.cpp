@@ -128,6 +128,9 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
         m.seed = opt.seed;
         m.props = SplitProps(opt.props);
         m.giveUpAfter = opt.giveUpAfter;
+        // The menu verbs first, in a window too (before it opens), so that a screenshot shows
+        // what they did.
+        if (!opt.verbs.empty()) RunMenuVerbs(application, loop, opt.verbs);
         if (!opt.headless) {
             // In a window the game opens on the hub. A screenshot presses the menus' buttons
             // by itself: to the menu state asked for, or into a match that the bot plays.
