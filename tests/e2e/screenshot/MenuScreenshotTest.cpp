@@ -9,7 +9,7 @@
 
 #include "app/Windowed.h"
 #include "tests/e2e/CliRunner.h"
-#include "tests/engine/render/Picture.h"
+#include "tests/support/window/Picture.h"
 #include "tests/support/window/Xvfb.h"
 
 namespace fs = std::filesystem;
