@@ -1,6 +1,7 @@
 #include "app/Cli.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -11,8 +12,11 @@
 #include "app/MatchRunner.h"
 #include "app/MenuPilot.h"
 #include "app/MenuVerbs.h"
+#include "app/Preflight.h"
+#include "app/Report.h"
 #include "app/Windowed.h"
 #include "content/Content.h"
+#include "content/texts/Language.h"
 #include "engine/core/Application.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -27,6 +31,7 @@ namespace {
 struct Options {
     bool headless = false;
     uint64_t seed = 1;
+    std::string seedText = "1";  // --seed as typed, checked by ParseSeed
     std::string dataDir;
     int matches = 1;
     std::string logLevel = "warning";
@@ -34,6 +39,7 @@ struct Options {
     int character = -1;  // -1: the first character of the role
     std::string bot = "play";
     std::string trace;
+    std::string report;
     bool dev = false;
     std::string props;
     double giveUpAfter = -1;
@@ -41,6 +47,7 @@ struct Options {
     bool fullscreen = false;
     std::string screenshot;
     double at = 20.0;
+    std::string lang;             // "" the kept choice
     std::string menu;             // --menu: the menu state of a screenshot
     std::vector<MenuVerb> verbs;  // the menu verbs, in command-line order
 };
@@ -80,6 +87,18 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
     config.seed = opt.seed;
     config.dataDir = eng::ResolveDataDir(opt.dataDir);
     std::string error;
+    // Headless matches take the loadout out of the save and play a character that must be
+    // unlocked: refused before the folder is made. Menu verbs may buy or unlock first; then
+    // the match start checks the same after them.
+    const bool playsWithProps = opt.headless && opt.matches > 0 && opt.verbs.empty();
+    const std::vector<std::string> loadout =
+        playsWithProps ? SplitProps(opt.props) : std::vector<std::string>{};
+    const int character =
+        playsWithProps ? (opt.character >= 0 ? opt.character : (opt.role == "hider" ? 0 : 4)) : -1;
+    if (int rc = CheckBeforeWriting(config.dataDir, loadout, opt.trace, &error, character)) {
+        std::fprintf(stderr, "hideandseek: %s\n", error.c_str());
+        return rc;
+    }
     if (!eng::files::EnsureWritableDir(config.dataDir, &error)) {
         std::fprintf(stderr, "hideandseek: %s\n", error.c_str());
         return 2;
@@ -94,6 +113,7 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
     {
         eng::Application application(config);
         content::RegisterAll(application, opt.dev);
+        Language::Show(application, Language::AtStart(application.prefs(), opt.lang));
         application.LoadScene(content::kFirstScene);
         eng::HeadlessLoop loop(application);
         // A few frames so that every object of the first scene has started and updated.
@@ -127,23 +147,37 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
             }
             rc = windowed(application, wopt);
         } else if (opt.matches > 0) {
+            Report report(opt.role);
+            if (!opt.report.empty()) report.Listen();
             rc = RunMatches(application, m);
+            if (!opt.report.empty()) {
+                report.Stop();
+                std::printf("%s", report.Table().c_str());
+                std::fflush(stdout);
+                if (!report.Write(opt.report)) {
+                    std::fprintf(stderr, "hideandseek: cannot write the report %s\n",
+                                 opt.report.c_str());
+                    if (rc == 0) rc = 2;
+                }
+            }
         }
     }
     eng::Trace::Close();
     Calendar::SetToday(std::nullopt);
-    return rc;
+    return VerdictOnWrites(rc, opt.trace);
 }
 
 }  // namespace
 
 int Run(int argc, char** argv, WindowedRunner windowed) {
+    eng::files::ResetFailedWrites();
     CLI::App cli{"Hide and Seek at School"};
-    cli.set_version_flag("--version", "hideandseek 0.1");
+    cli.set_version_flag("--version", "hideandseek " HS_VERSION);
     Options opt;
     cli.add_flag("--headless", opt.headless,
                  "Run without a window or sound, at a fixed frame time");
-    cli.add_option("--seed", opt.seed, "Seed of the random generator")->capture_default_str();
+    cli.add_option("--seed", opt.seedText, "Seed of the random generator (0 to 2^64-1)")
+        ->capture_default_str();
     cli.add_option("--data-dir", opt.dataDir,
                    "Folder for the save file and preferences "
                    "(default $XDG_DATA_HOME/hide-and-seek or ~/.local/share/hide-and-seek)");
@@ -157,17 +191,24 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
     cli.add_option("--bot", opt.bot, "Who takes the human's seat: play or idle")
         ->capture_default_str();
     cli.add_option("--trace", opt.trace, "Write the match events as JSON lines to this file");
+    cli.add_option("--report", opt.report,
+                   "Headless: write the run's figures (endings, decodes, rescues, stuck time per "
+                   "actor kind) as one JSON object to this file, and print them as a table");
     cli.add_flag("--dev", opt.dev, "Developer aids in the match: game-speed keys A, S and D");
     cli.add_option("--props", opt.props,
                    "Loadout taken into each match: up to three of bloodBag, speedShoes, "
                    "perspectivePowder, flashCamera, ITill, invisibleClothes, comma-separated");
-    cli.add_option("--give-up-after", opt.giveUpAfter,
-                   "Leave each match through the settings panel after this many seconds of play");
+    CLI::Option* giveUpOption = cli.add_option(
+        "--give-up-after", opt.giveUpAfter,
+        "Leave each match through the settings panel after this many seconds of play");
     cli.add_option("--window", opt.window, "Window size WxH (default 1280x720)");
     cli.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
     cli.add_option("--screenshot", opt.screenshot,
                    "Play with the bot, fast-forward to --at seconds of game time, write a PNG");
     cli.add_option("--at", opt.at, "Game time of the screenshot, seconds")->capture_default_str();
+    cli.add_option("--lang", opt.lang,
+                   "Language of the texts for this run: zh or en (default the one chosen in the "
+                   "settings, else zh)");
     cli.add_option("--menu", opt.menu,
                    "Screenshot of a menu instead of a match: hub, side, characters, "
                    "character-store, prop-store, sign-in, chests or settings");
@@ -234,6 +275,14 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
         return 2;
     };
     if (opt.matches < 0) return usage("--matches must be 0 or more");
+    std::string seedWhy;
+    if (!ParseSeed(opt.seedText, opt.seed, &seedWhy)) return usage(seedWhy);
+    if (giveUpOption->count() > 0 && !(std::isfinite(opt.giveUpAfter) && opt.giveUpAfter >= 0)) {
+        return usage("--give-up-after must be 0 or more seconds");
+    }
+    if (!opt.screenshot.empty() && opt.headless) {
+        return usage("--screenshot needs a window: leave out --headless");
+    }
     if (opt.role != "hider" && opt.role != "hunter") return usage("--role must be hider or hunter");
     if (opt.character >= 0 || opt.character < -1) {
         bool hider = opt.role == "hider";
@@ -260,6 +309,12 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
     if (!opt.window.empty() && !ParseWindowSize(opt.window, wopt.width, wopt.height)) {
         return usage("--window must look like 1280x720");
     }
+    if (!(opt.at >= 0) || !std::isfinite(opt.at)) return usage("--at must be 0 or more seconds");
+    if (!opt.lang.empty() && opt.lang != "zh" && opt.lang != "en") {
+        return usage("--lang must be zh or en");
+    }
+    wopt.sizeGiven = !opt.window.empty();
+    wopt.fullscreenGiven = opt.fullscreen;
     if (!(opt.at >= 0)) return usage("--at must be 0 or more seconds");
     if (std::string why = CheckMenuVerbs(opt.verbs); !why.empty()) return usage(why);
     {
@@ -275,6 +330,11 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
     wopt.screenshot = opt.screenshot;
     wopt.at = opt.at;
     if (!opt.headless && !windowed) return usage("this build runs headless only: add --headless");
+    if (!opt.headless && !HasDisplay()) {
+        std::cerr << "hideandseek: no display to open a window on (DISPLAY and WAYLAND_DISPLAY "
+                     "are not set); add --headless to play without one\n";
+        return 1;
+    }
     eng::Log::SetLevel(level);
     return Boot(opt, windowed, wopt);
 }

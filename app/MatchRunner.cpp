@@ -1,6 +1,7 @@
 #include "app/MatchRunner.h"
 
 #include "app/MenuPilot.h"
+#include "app/ProgressBar.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -261,10 +262,9 @@ int RunMatches(eng::Application& app, const MatchOptions& o) {
     AddBot(app, o.bot);
 
     int won = 0, lost = 0, unfinished = 0;
+    ProgressBar progress(stdout, o.matches, ProgressBar::Wanted(o.matches, stdout));
     for (int i = 1; i <= o.matches; ++i) {
         MatchResult r = PlayOne(app, loop, o);
-        std::printf("%s\n", FormatMatchLine(i, o, r).c_str());
-        std::fflush(stdout);
         if (!r.finished) {
             ++unfinished;
         } else if (r.won) {
@@ -272,7 +272,9 @@ int RunMatches(eng::Application& app, const MatchOptions& o) {
         } else {
             ++lost;
         }
+        progress.Line(FormatMatchLine(i, o, r), i, won);
     }
+    progress.Finish();
     GameManager* gm = GameManager::Instance;
     std::printf(
         "summary: matches=%d won=%d lost=%d unfinished=%d role=%s character=%d seed=%llu "

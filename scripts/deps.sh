@@ -9,7 +9,7 @@ packages=(
   libbullet-dev librecast-dev nlohmann-json3-dev libglm-dev libstb-dev
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei
   libcli11-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth clang-format
 )
 
 missing=()

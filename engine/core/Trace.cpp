@@ -8,8 +8,10 @@ namespace eng {
 
 namespace {
 FILE* g_file = nullptr;
+bool g_writeFailed = false;
 bool g_capture = false;
 std::string g_captured;
+std::function<void(std::string_view)> g_listener;
 
 void AppendEscaped(std::string& out, std::string_view s) {
     out += '"';
@@ -42,16 +44,24 @@ void AppendKey(std::string& out, std::string_view key) {
 
 bool Trace::Open(const std::string& path) {
     Close();
+    g_writeFailed = false;
     g_file = std::fopen(path.c_str(), "wb");
     return g_file != nullptr;
 }
 
-void Trace::Close() {
-    if (g_file) std::fclose(g_file);
+bool Trace::Close() {
+    if (g_file && std::fclose(g_file) != 0) g_writeFailed = true;
     g_file = nullptr;
+    return !g_writeFailed;
 }
 
-bool Trace::IsOpen() { return g_file != nullptr || g_capture; }
+bool Trace::WriteFailed() { return g_writeFailed; }
+
+bool Trace::IsOpen() { return g_file != nullptr || g_capture || g_listener; }
+
+void Trace::SetListener(std::function<void(std::string_view line)> listener) {
+    g_listener = std::move(listener);
+}
 
 void Trace::CaptureInMemory(bool on) { g_capture = on; }
 const std::string& Trace::Captured() { return g_captured; }
@@ -103,10 +113,13 @@ Trace::Line::~Line() {
     if (!active_) return;
     text_ += "}\n";
     if (g_file) {
-        std::fwrite(text_.data(), 1, text_.size(), g_file);
-        std::fflush(g_file);
+        if (std::fwrite(text_.data(), 1, text_.size(), g_file) != text_.size() ||
+            std::fflush(g_file) != 0) {
+            g_writeFailed = true;
+        }
     }
     if (g_capture) g_captured += text_;
+    if (g_listener) g_listener(text_);
 }
 
 }  // namespace eng

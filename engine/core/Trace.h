@@ -7,6 +7,7 @@
 // Same run, same options: byte-identical output (numbers are printed with fixed precision).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,11 +35,17 @@ public:
 
     // Opens (truncates) the trace file; false when it cannot be written.
     static bool Open(const std::string& path);
-    static void Close();
+    // Closes the file; false when any line could not be written (a full disk, /dev/full).
+    static bool Close();
     static bool IsOpen();
+    // A line of the open trace file could not be written (it stays true until the next Open).
+    static bool WriteFailed();
     // Starts a line for `event` at the current application's game time; written when the
     // returned builder goes out of scope.
     static Line Emit(std::string_view event);
+    // A reader of every line as it is written (the run's report counts events with one), with
+    // or without a file; an empty function removes it.
+    static void SetListener(std::function<void(std::string_view line)> listener);
     // Test hook: collect lines in memory instead of (or without) a file.
     static void CaptureInMemory(bool on);
     static const std::string& Captured();

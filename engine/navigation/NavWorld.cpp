@@ -182,6 +182,7 @@ bool NavWorld::Bake(const std::vector<NavBox>& boxes, bool mayReuse) {
     FreeMesh();
 
     navbake::Result res;
+    lastBakeReused = false;
     if (mayReuse && !bakeCache_.data.empty() && SameBake(bakeCache_.boxes, boxes) &&
         SameSettings(bakeCache_.settings, settings)) {
         // Recast is deterministic: the same boxes and settings make the very same data.
@@ -191,11 +192,14 @@ bool NavWorld::Bake(const std::vector<NavBox>& boxes, bool mayReuse) {
         res.polygons = bakeCache_.polygons;
         res.boundsMin = bakeCache_.boundsMin;
         res.boundsMax = bakeCache_.boundsMax;
+        lastBakeReused = res.data != nullptr;
     }
     if (!res.data) {
         res = navbake::Build(boxes, settings);
-        bakeCache_ = BakeCache{};
+        // A bake that made nothing (the menu scene has no floor) keeps the last good one for
+        // the next load of that level.
         if (res.data) {
+            bakeCache_ = BakeCache{};
             bakeCache_.boxes = boxes;
             bakeCache_.settings = settings;
             bakeCache_.data.assign(res.data, res.data + res.size);

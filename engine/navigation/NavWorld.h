@@ -66,6 +66,7 @@ class NavWorld : public Service {
 
     NavBakeSettings settings;
     double lastBakeMs = 0.0;
+    bool lastBakeReused = false;
     int polyCount = 0;
 
   private:

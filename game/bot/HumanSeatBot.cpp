@@ -15,6 +15,7 @@
 #include "game/ai/hunter/EnemyAI.h"
 #include "game/character/CharacterManager.h"
 #include "game/character/Machine.h"
+#include "game/character/ThirdPersonController.h"
 #include "game/framework/GameManager.h"
 #include "game/match/GamePanel.h"
 #include "game/match/GameSys.h"
@@ -75,6 +76,7 @@ void HumanSeatBot::StopMoving() {
 }
 
 void HumanSeatBot::WalkTo(Vec3 target, bool sprint) {
+    walking_ = true;
     auto& in = eng::Application::Current().input();
     Vec3 pos = PlayerPosition();
     float dt = eng::Time::deltaTime();
@@ -124,8 +126,12 @@ void HumanSeatBot::Update() {
     if (pressCooldown_ > 0) pressCooldown_ -= dt;
     GameSys* gs = GameSys::Instance;
     GameManager* gm = GameManager::Instance;
-    if (!gs || !gm) return;
+    if (!gs || !gm) {
+        motion_.Flush("PlayerArmature", "bot");
+        return;
+    }
     if (match_.get() != gs) {
+        motion_.Flush("PlayerArmature", "bot");
         // A new match: forget what the last one left behind.
         match_ = gs;
         usedReveal_ = false;
@@ -147,11 +153,14 @@ void HumanSeatBot::Update() {
         StopMoving();
         return;
     }
+    walking_ = false;
     if (gm->isHidden) {
         PlayHider();
     } else {
         PlayHunter();
     }
+    const std::string who = gs->player ? gs->player->name() : "PlayerArmature";
+    motion_.Feed(who, "bot", PlayerPosition(), walking_, dt);
 }
 
 void HumanSeatBot::PlayHider() {
@@ -206,9 +215,12 @@ void HumanSeatBot::PlayHider() {
             return;
         }
     }
-    if (Shown(cm->heal_btn)) {
+    // A downed team-mate in reach, the hunter not close: stand still, then heal (a heal breaks
+    // off while the character still moves faster than 1 m/s, so the press waits for the halt).
+    if (Shown(cm->heal_btn) && hunterDist > kSafeHealDistance) {
         StopMoving();
-        Press("heal_btn");
+        const bool halted = !cm->personController || cm->personController->speed() < 0.5f;
+        if (halted) Press("heal_btn");
         return;
     }
     if (cm->repair) {

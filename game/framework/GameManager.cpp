@@ -47,6 +47,8 @@ void GameManager::HideMissonTips() {
 
 void GameManager::StopGame() {
     GameSys* gs = gameSys ? gameSys.get() : GameSys::Instance;
+    // A match that has ended already (settled, given up) is not settled again by a late ending.
+    if (gs && gs->IsOver()) return;
     if (gs && gs->playerUI) gs->playerUI->SetActive(false);
     if (gamePanel) gamePanel->SetWndState(false);
     if (playerStatusPanel) playerStatusPanel->SetWndState(false);

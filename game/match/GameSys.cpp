@@ -220,7 +220,15 @@ void GameSys::ResumeAI() {
 
 void GameSys::EndAI() {
     for (eng::Transform* t : aiPlayers) {
-        if (t) t->gameObject()->SetActive(false);
+        if (!t) continue;
+        // A repairer leaves its machine: an object switched off sends no trigger exit, and the
+        // machine would go on decoding for nobody.
+        if (AiPlayer* ai = t->gameObject()->GetComponent<AiPlayer>(); ai && ai->currentMachine) {
+            ai->currentMachine->StopRepair();
+            ai->currentMachine = nullptr;
+            ai->repair = false;
+        }
+        t->gameObject()->SetActive(false);
     }
     // The match is over (settlement or given up): an ending or the start of play still
     // pending must not reach the settlement or the clock afterwards.
@@ -231,6 +239,7 @@ void GameSys::EndAI() {
 }
 
 void GameSys::GetRepairedMachine(Machine* machine) {
+    if (ended_) return;
     addRepair = true;
     repairTotal += 1;
     if (repairTotal > 2) {
@@ -255,6 +264,7 @@ void GameSys::GetRepairedMachine(Machine* machine) {
 }
 
 void GameSys::AddRepairNum(int addNum) {
+    if (ended_) return;
     repairNum += addNum;
     if (HumanHides()) {
         Tip(repairNum > 2 ? "已成功破译三台密码机+100,学校大门已打开" : "你成功破译一台密码机+100");
@@ -270,6 +280,7 @@ void GameSys::AddRepairNum(int addNum) {
 }
 
 void GameSys::AddKillNum(int addNum) {
+    if (ended_) return;
     aiDeathNum += addNum;
     if (aiDeathNum > 3) {
         Tip("已成功阻止所有玩家破译+100,游戏胜利");

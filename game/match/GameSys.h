@@ -113,6 +113,8 @@ class GameSys : public SystemManager {
     // Stops the HUD's clock.
     void StopCountDown();
     int GetRepairNum() const { return repairNum; }
+    // The match has ended (settled, given up or past its end): no further ending, decode or tip.
+    bool IsOver() const { return ended_; }
 
   private:
     eng::Sequence CountDownA();

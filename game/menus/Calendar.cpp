@@ -61,7 +61,7 @@ bool Calendar::Valid(int year, int month, int day) {
 std::string Calendar::Format(int day) {
     int y, m, d;
     CivilFromDays(day, y, m, d);
-    char text[48];
+    char text[40];  // room for any int year, as the compiler checks
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
     return text;
 }

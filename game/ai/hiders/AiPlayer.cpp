@@ -68,8 +68,22 @@ void AiPlayer::Start() {
     if (agent) agent->speed = HumanIsHider() ? moveSpeed : hideSpeed;
 }
 
+bool AiPlayer::MeansToMove() const {
+    const bool going =
+        currentState == AiPlayerState::Search || currentState == AiPlayerState::RunAway;
+    return going && agent && agent->hasPath() && !agent->isStopped() && agent->speed > 0.0f;
+}
+
+void AiPlayer::OnDisable() {
+    motion_.Flush(gameObject()->name(), "hider_ai");
+}
+
 void AiPlayer::Update() {
     if (isPause || currentState == AiPlayerState::Death) return;
+    if (GameSys::Instance && GameSys::Instance->startGame) {
+        motion_.Feed(gameObject()->name(), "hider_ai", transform().position(), MeansToMove(),
+                     eng::Time::deltaTime());
+    }
 
     if (currentState == AiPlayerState::Repair) {
         if (!currentMachine || currentMachine->RepairComplete) SetAIState(AiPlayerState::Search);
@@ -256,6 +270,7 @@ eng::Sequence AiPlayer::HurtToMove() {
 
 eng::Sequence AiPlayer::DelayHeal() {
     co_await eng::Wait(3.0f);
+    eng::Trace::Emit("self_revive").Str("who", gameObject()->name());
     if (ai) ai->CureOver(this);
 }
 

@@ -19,6 +19,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Sequence.h"
 #include "game/ai/hiders/AIPlayerType.h"
+#include "game/ai/MotionWatch.h"
 #include "game/ai/hiders/AiPlayerState.h"
 #include "game/data/CharacterData.h"
 
@@ -74,6 +75,8 @@ class AiPlayer : public eng::Behaviour {
     void Start() override;
     // The per-frame decision of the current state, then the look for the hunter.
     void Update() override;
+    // Deactivated at the end of the match: its figures of movement go out.
+    void OnDisable() override;
 
     // The match begins: off to a machine.
     void StartAI();
@@ -123,4 +126,8 @@ class AiPlayer : public eng::Behaviour {
     Machine* NearestMachine() const;
     // Whether the human plays a hider (GameManager.isHidden).
     static bool HumanIsHider();
+    // On its way somewhere: searching or fleeing with a path and a pace.
+    bool MeansToMove() const;
+
+    MotionWatch motion_;
 };

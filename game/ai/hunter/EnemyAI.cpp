@@ -38,8 +38,23 @@ void EnemyAI::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+bool EnemyAI::MeansToMove() const {
+    const bool going = currentState == EnemyAIState::Patrol ||
+                       currentState == EnemyAIState::Chase ||
+                       currentState == EnemyAIState::ChaseRepair;
+    return going && agent && agent->hasPath() && !agent->isStopped() && agent->speed > 0.0f;
+}
+
+void EnemyAI::OnDisable() {
+    motion_.Flush(gameObject()->name(), "hunter_ai");
+}
+
 void EnemyAI::Update() {
     if (isPause) return;
+    if (GameSys::Instance && GameSys::Instance->startGame) {
+        motion_.Feed(gameObject()->name(), "hunter_ai", transform().position(), MeansToMove(),
+                     eng::Time::deltaTime());
+    }
     UpdateEnemyState();
     GetPlayerDis();
 }

@@ -11,16 +11,19 @@
 
 #include "app/Cli.h"
 #include "app/MatchRunner.h"
+#include "app/MenuPilot.h"
 #include "content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/ui/EventSystem.h"
 #include "game/ai/hunter/EnemyAI.h"
 #include "game/character/CharacterManager.h"
 #include "game/framework/GameManager.h"
 #include "game/match/GameSys.h"
+#include "game/match/SettlePanel.h"
 #include "tests/e2e/CliRunner.h"
 
 namespace fs = std::filesystem;
@@ -333,6 +336,72 @@ TEST(MatchE2E, GivingUpLeavesTheSaveFileByteIdentical) {
     EXPECT_EQ(r.Named("scene_loaded").back()->Str("name"), "Main");
     EXPECT_NE(r.out.find("reason=give_up"), std::string::npos) << r.out;
     fs::remove_all(dir);
+}
+
+// A match that has ended takes no second ending: the human hider lies knocked down when the
+// match is given up, or when a settlement (of a clock loss) is confirmed, and the knock-down
+// window, cut short here, runs out in the frames of the return to "Main". Neither the save file
+// nor the trace may change after that.
+TEST(MatchE2E, AKnockDownWindowRunningOutAfterTheEndChangesNothing) {
+    for (const bool giveUp : {true, false}) {
+        SCOPED_TRACE(giveUp ? "given up" : "settlement confirmed");
+        std::string dir = TempDir("late");
+        ASSERT_TRUE(eng::files::EnsureWritableDir(dir));
+        eng::Trace::ClearCaptured();
+        eng::Trace::CaptureInMemory(true);
+        std::string before, after;
+        {
+            eng::Application app({3, dir});
+            content::RegisterAll(app);
+            app.LoadScene(content::kFirstScene);
+            eng::HeadlessLoop loop(app);
+            loop.RunFrames(10);
+            app::AddBot(app, "idle");
+            app::MenuHand hand(app, loop);
+            for (const std::string& button : app::StartPresses(app::MatchOptions{}))
+                ASSERT_TRUE(hand.Press(button)) << button;
+            ASSERT_TRUE(loop.RunUntil(
+                [] { return GameSys::Instance && GameSys::Instance->startGame; }, 60));
+            CharacterManager* cm = CharacterManager::Instance;
+            ASSERT_NE(cm, nullptr);
+            cm->lifeValue = 0;
+            cm->Hurt();
+            ASSERT_TRUE(cm->death);
+            cm->reviveTime = 60.0f;  // the window stays open until the end below
+            GameManager* gm = GameManager::Instance;
+            if (giveUp) {
+                ASSERT_TRUE(eng::ui::ClickButton(app, "setting_btn"));
+                loop.RunFrames(2);
+                ASSERT_TRUE(eng::files::ReadAll(dir + "/Data.txt", before));
+                ASSERT_TRUE(eng::ui::ClickButton(app, "return_btn"));
+            } else {
+                GameSys::Instance->EndGame(false);
+                ASSERT_TRUE(gm->settlePanel->gameObject()->activeInHierarchy());
+                loop.RunFrames(60 * 8);  // the settlement counts up its progress and saves
+                ASSERT_TRUE(eng::files::ReadAll(dir + "/Data.txt", before));
+                ASSERT_TRUE(eng::ui::ClickButton(app, "settle_confirm_btn"));
+            }
+            // Runs out in a frame or two, while the game goes back to the menu.
+            cm->reviveTime = CharacterManager::kSettleThreshold + 0.02f;
+            ASSERT_TRUE(loop.RunUntil(
+                [&] { return app.activeSceneName() == "Main" && !GameSys::Instance; }, 30));
+            loop.RunFrames(60 * 8);  // time for a settlement opened again to save
+            EXPECT_FALSE(gm->settlePanel->gameObject()->activeInHierarchy())
+                << "the settlement opened again";
+            ASSERT_TRUE(eng::files::ReadAll(dir + "/Data.txt", after));
+        }
+        eng::Trace::CaptureInMemory(false);
+        const std::string trace = eng::Trace::Captured();
+        eng::Trace::ClearCaptured();
+        EXPECT_EQ(after, before);
+        size_t ends = 0;
+        for (size_t at = trace.find("\"match_end\""); at != std::string::npos;
+             at = trace.find("\"match_end\"", at + 1))
+            ++ends;
+        EXPECT_EQ(ends, 1u) << trace;
+        EXPECT_EQ(trace.find("knocked_out"), std::string::npos);
+        fs::remove_all(dir);
+    }
 }
 
 }  // namespace

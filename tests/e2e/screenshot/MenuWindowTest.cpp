@@ -19,7 +19,7 @@
 #include "game/match/GameSys.h"
 #include "game/match/SettlePanel.h"
 #include "game/menus/MainPanel.h"
-#include "tests/engine/render/Xvfb.h"
+#include "tests/support/window/WindowTest.h"
 
 namespace fs = std::filesystem;
 

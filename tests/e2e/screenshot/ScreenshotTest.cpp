@@ -11,8 +11,8 @@
 #include "app/Cli.h"
 #include "app/Windowed.h"
 #include "tests/e2e/CliRunner.h"
-#include "tests/engine/render/Picture.h"
-#include "tests/engine/render/Xvfb.h"
+#include "tests/support/window/Picture.h"
+#include "tests/support/window/WindowTest.h"
 
 namespace fs = std::filesystem;
 
@@ -20,12 +20,8 @@ namespace {
 
 using testing_support::Picture;
 
-class ScreenshotTest : public ::testing::Test {
+class ScreenshotTest : public testing_support::WindowTest {
   protected:
-    void SetUp() override {
-        auto& x = testing_support::Xvfb::Shared();
-        if (!x.available()) GTEST_SKIP() << "no Xvfb: " << x.why();
-    }
     // Plays with the bot in a 1280 x 720 window and reads the picture taken at `at` seconds.
     Picture Shoot(const std::string& role, double at, const std::string& keepAs) {
         fs::path dir = fs::temp_directory_path() / ("hs-shot-" + std::to_string(::getpid()) + role);

@@ -212,6 +212,35 @@ TEST(AiPlayer, BesideAHumanHiderADownedHiderGetsUpByItselfOnTheClocksOdds) {
     }
 }
 
+// The self-revive roll at each minute of the clock, against the draw the hider is about to
+// make (a copy of the generator): the odds change at minutes 7, 4 and 1.
+TEST(AiPlayer, TheSelfReviveRollFollowsTheClockMinuteByMinute) {
+    // Highest draw r (0..9) that gets the hider up; -1: never.
+    const std::pair<int, int> rows[] = {{10, 7}, {9, 7}, {8, 7}, {7, 7}, {6, 4}, {5, 4},
+                                        {4, 4},  {3, 1}, {2, 1}, {1, 1}, {0, -1}};
+    Scene s(21);
+    s.AddGameManager(true);
+    s.AddMachine("M0", {10, 0, 10}, {10, 0, 9});
+    AiPlayer* ai = s.AddHider("Ai0", {0, 0, 0}, true);
+    s.Run(2);
+    for (auto [minutes, highest] : rows) {
+        SCOPED_TRACE(minutes);
+        s.sys->min = minutes;
+        std::set<int> draws;
+        for (int i = 0; i < 60; ++i) {
+            ai->isAutoRevive = false;
+            ai->StopSequence("DelayHeal");
+            eng::Random script = s.app.random();
+            const int r = script.Range(0, 10);
+            draws.insert(r);
+            ai->AiReviveAuto();
+            ASSERT_TRUE(ai->isAutoRevive);
+            ASSERT_EQ(ai->IsSequenceRunning("DelayHeal"), r <= highest) << "draw " << r;
+        }
+        EXPECT_EQ(draws.size(), 10u) << "every draw met at every minute";
+    }
+}
+
 TEST(AiPlayer, WhileTheHunterStaysSeenTheTargetMachineIsDrawnEveryFrame) {
     Scene s(9);
     s.AddFloor();

@@ -28,7 +28,7 @@
 #include "game/framework/GameManager.h"
 #include "game/match/GameSys.h"
 #include "game/match/RevivePanel.h"
-#include "tests/game/framework/MatchSceneParts.h"
+#include "tests/support/game/MatchSceneParts.h"
 
 namespace chartest {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "game/character/Machine.h"
-#include "tests/game/disguise/DisguiseScene.h"
+#include "tests/content/disguise/DisguiseScene.h"
 
 using disguisetest::Click;
 using disguisetest::DisguiseScene;

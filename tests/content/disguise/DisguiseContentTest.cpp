@@ -9,7 +9,7 @@
 #include "engine/render/Screen.h"
 #include "game/character/PropType.h"
 #include "game/menus/SettingPanel.h"
-#include "tests/game/disguise/DisguiseScene.h"
+#include "tests/content/disguise/DisguiseScene.h"
 
 using disguisetest::DisguiseScene;
 using disguisetest::Layer;

@@ -13,7 +13,7 @@
 #include "game/ai/hunter/EnemyAI.h"
 #include "game/framework/AssetManager.h"
 #include "game/menus/SettingPanel.h"
-#include "tests/game/match/MatchFixture.h"
+#include "tests/support/game/MatchFixture.h"
 
 namespace {
 

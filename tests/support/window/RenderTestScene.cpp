@@ -1,4 +1,4 @@
-#include "tests/engine/render/RenderTestScene.h"
+#include "tests/support/window/RenderTestScene.h"
 
 #include <cmath>
 #include <memory>

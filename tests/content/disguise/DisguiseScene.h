@@ -39,7 +39,7 @@
 #include "game/framework/GameManager.h"
 #include "game/match/GameSys.h"
 #include "game/match/PlayerStatusPanel.h"
-#include "tests/game/framework/MatchSceneParts.h"
+#include "tests/support/game/MatchSceneParts.h"
 
 namespace disguisetest {
 

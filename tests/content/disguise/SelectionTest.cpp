@@ -6,7 +6,7 @@
 
 #include "game/character/DetectObject.h"
 #include "game/character/TargetScanner.h"
-#include "tests/game/disguise/DisguiseScene.h"
+#include "tests/content/disguise/DisguiseScene.h"
 
 using disguisetest::DisguiseScene;
 

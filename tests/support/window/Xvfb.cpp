@@ -1,4 +1,4 @@
-#include "tests/engine/render/Xvfb.h"
+#include "tests/support/window/Xvfb.h"
 
 #include <poll.h>
 #include <signal.h>

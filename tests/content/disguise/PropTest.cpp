@@ -7,7 +7,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/ai/hiders/AiPlayer.h"
 #include "game/character/Machine.h"
-#include "tests/game/disguise/DisguiseScene.h"
+#include "tests/content/disguise/DisguiseScene.h"
 
 using disguisetest::Click;
 using disguisetest::DisguiseScene;
