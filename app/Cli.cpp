@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "game/ai/AiGeneration.h"
 #include "game/menus/Calendar.h"
 
 namespace app {
@@ -47,7 +48,8 @@ struct Options {
     bool fullscreen = false;
     std::string screenshot;
     double at = 20.0;
-    std::string lang;             // "" the kept choice
+    std::string ai;  // empty: the choice saved in the preference store (direct at first)
+    std::string lang;  // "" the kept choice
     std::string menu;             // --menu: the menu state of a screenshot
     std::vector<MenuVerb> verbs;  // the menu verbs, in command-line order
 };
@@ -112,6 +114,8 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
     ApplyLeadingToday(opt.verbs);
     {
         eng::Application application(config);
+        AiGeneration ai;
+        if (ParseAiGeneration(opt.ai, ai)) SaveAiGeneration(application.prefs(), ai);
         content::RegisterAll(application, opt.dev);
         Language::Show(application, Language::AtStart(application.prefs(), opt.lang));
         application.LoadScene(content::kFirstScene);
@@ -205,6 +209,8 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
     cli.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
     cli.add_option("--screenshot", opt.screenshot,
                    "Play with the bot, fast-forward to --at seconds of game time, write a PNG");
+    cli.add_option("--ai", opt.ai,
+                   "Which AI plays the matches: direct or fsm (kept for later runs; first direct)");
     cli.add_option("--at", opt.at, "Game time of the screenshot, seconds")->capture_default_str();
     cli.add_option("--lang", opt.lang,
                    "Language of the texts for this run: zh or en (default the one chosen in the "
@@ -293,6 +299,9 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
         }
     }
     if (opt.bot != "play" && opt.bot != "idle") return usage("--bot must be play or idle");
+    if (AiGeneration ai; !opt.ai.empty() && !ParseAiGeneration(opt.ai, ai)) {
+        return usage("--ai must be direct or fsm");
+    }
     if (!opt.props.empty()) {
         static const std::set<std::string> kKeys = {
             "bloodBag",    "speedShoes", "perspectivePowder",

@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/EventSystem.h"
 #include "game/ai/hiders/AiPlayer.h"
+#include "game/ai/hiders/fsm/AIPlayer.h"
 #include "game/ai/hunter/EnemyAI.h"
 #include "game/character/CharacterManager.h"
 #include "game/character/Machine.h"
@@ -194,7 +195,9 @@ void HumanSeatBot::PlayHider() {
     }
     if (hunterActive && hunterDist < 3.0f) UseProp("flashCamera");
     // The hunter coming near a hider in the open: take the disguise form.
-    if (hunterActive && hunterDist < 9.0f && !cm->isProp && !cm->repair && Shown(cm->change_btn)) {
+    // (Not once the gate is open: then it runs for the gate.)
+    if (hunterActive && hunterDist < 9.0f && !cm->isProp && !cm->repair && Shown(cm->change_btn) &&
+        !Shown(gs->endPoint)) {
         Press("change_btn");
     }
     // Run from a hunter that is on our heels, towards the machine furthest from it.
@@ -233,7 +236,25 @@ void HumanSeatBot::PlayHider() {
         return;
     }
     if (Shown(gs->endPoint)) {
-        WalkTo(gs->endPoint->transform().position(), true);
+        // Standing at the gate without the match ending (the way in was missed, say while
+        // changing form there): step back out and walk in again, as a person would.
+        const Vec3 gate = gs->endPoint->transform().position();
+        const float dt = eng::Time::deltaTime();
+        if (stepOutTimer_ > 0) {
+            stepOutTimer_ -= dt;
+            Vec3 away = pos - gate;
+            away.y = 0;
+            if (away.SqrLength() < 1e-4f) away = {0, 0, 1};
+            WalkTo(gate + away.Normalized() * 4.0f, true);
+            return;
+        }
+        atMachineTimer_ = FlatDistance(pos, gate) < 1.5f ? atMachineTimer_ + dt : 0.0f;
+        if (atMachineTimer_ > 2.0f) {
+            atMachineTimer_ = 0;
+            stepOutTimer_ = 1.5f;
+            if (cm->isProp && Shown(cm->change_btn)) Press("change_btn");
+        }
+        WalkTo(gate, true);
         return;
     }
     // The nearest machine that is not decoded and that nobody else is decoding.
@@ -287,7 +308,9 @@ void HumanSeatBot::PlayHunter() {
     for (eng::Transform* t : gs->aiPlayers) {
         if (!t || !t->gameObject()->activeInHierarchy()) continue;
         AiPlayer* ai = t->gameObject()->GetComponent<AiPlayer>();
-        if (!ai || ai->isDying) continue;
+        AIPlayer* fsmAi = ai ? nullptr : t->gameObject()->GetComponent<AIPlayer>();
+        if (ai ? ai->isDying : (!fsmAi || fsmAi->death)) continue;
+        const bool repairing = ai ? ai->repair : fsmAi->repair;
         float d = FlatDistance(pos, t->position());
         bool visible = d < 3.0f;
         if (!visible && d < sightRange) {
@@ -297,8 +320,8 @@ void HumanSeatBot::PlayHunter() {
             eng::LayerMask walls = eng::LayerMask::GetMask({"Default", "Wall", "Ground"});
             visible = !eng::Physics::Linecast(eye, aim, hit, walls, eng::QueryTriggers::Ignore);
         }
-        float score = d - (ai->repair ? 10.0f : 0.0f);
-        if ((visible || ai->repair) && score < bestScore) {
+        float score = d - (repairing ? 10.0f : 0.0f);
+        if ((visible || repairing) && score < bestScore) {
             bestScore = score;
             target = t;
         }

@@ -1,5 +1,6 @@
 #include "game/ai/hiders/AiPlayer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -88,8 +89,19 @@ void AiPlayer::Update() {
     if (currentState == AiPlayerState::Repair) {
         if (!currentMachine || currentMachine->RepairComplete) SetAIState(AiPlayerState::Search);
     } else if (currentState == AiPlayerState::Search) {
-        // Fleeing is choosing another machine: while the hunter stays seen, every frame.
-        if (findEnemy) SetAIState(AiPlayerState::RunAway);
+        // Fleeing is choosing another machine, again and again while the hunter stays seen; each
+        // one is run towards for a couple of metres first (drawn every frame, the hider would
+        // only twitch on the spot, a downed one above all).
+        if (findEnemy) {
+            fleeHold_ -= eng::Time::deltaTime();
+            if (fleeHold_ <= 0.0f) {
+                SetAIState(AiPlayerState::RunAway);
+                const float pace = agent ? std::max(agent->speed, 0.1f) : 1.0f;
+                fleeHold_ = std::max(kFleeRedrawMinSeconds, kFleeRedrawDistance / pace);
+            }
+        } else {
+            fleeHold_ = 0.0f;
+        }
         GameSys* sys = GameSys::Instance;
         if (sys && machinesIndex >= 0 &&
             machinesIndex < static_cast<int>(sys->machinesTransList.size()) &&
@@ -138,6 +150,12 @@ void AiPlayer::SetAIState(AiPlayerState state) {
     }
     lastState = old;
     currentState = state;
+    if (old != state) {
+        eng::Trace::Emit("ai_state")
+            .Str("actor", gameObject()->name())
+            .Str("from", ToString(old))
+            .Str("to", ToString(state));
+    }
 
     switch (state) {
         case AiPlayerState::Search:
