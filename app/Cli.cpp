@@ -54,18 +54,9 @@ struct Options {
     std::vector<MenuVerb> verbs;  // the menu verbs, in command-line order
 };
 
-// "a,b,c" to its parts; empty parts are kept so that "a,,b" can be refused.
+// The loadout's keys (app/MenuVerbs.h: SplitList).
 std::vector<std::string> SplitProps(const std::string& text) {
-    std::vector<std::string> out;
-    if (text.empty()) return out;
-    size_t start = 0;
-    for (;;) {
-        size_t comma = text.find(',', start);
-        out.push_back(text.substr(start, comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return out;
+    return SplitList(text);
 }
 
 bool ParseLogLevel(const std::string& s, eng::LogLevel& out) {
