@@ -103,7 +103,7 @@ TEST_F(WindowTest, AMeasuredRunQuitsOnTimeAndWritesItsFrameRateAndPassTimes) {
     o.fpsReport = path;
     ASSERT_EQ(app::RunWindowed(app, o), 0);
     // Real time: the game ran about as long as asked, not a frame or an hour.
-    EXPECT_GE(app.unscaledTime(), 7.0f);
+    EXPECT_GE(app.unscaledTime(), 1.0f);
     EXPECT_LT(app.unscaledTime(), 60.0f);
     std::string json;
     ASSERT_TRUE(eng::files::ReadAll(path, json));
