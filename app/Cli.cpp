@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "game/ai/AiGeneration.h"
 #include "game/menus/Calendar.h"
 
 namespace app {
@@ -47,9 +48,13 @@ struct Options {
     bool fullscreen = false;
     std::string screenshot;
     double at = 20.0;
+    std::string ai;  // empty: the choice saved in the preference store (direct at first)
     std::string lang;  // "" the kept choice
     std::string menu;             // --menu: the menu state of a screenshot
     std::vector<MenuVerb> verbs;  // the menu verbs, in command-line order
+    bool botInWindow = false;  // --bot given without --headless: the bot plays in the window
+    double quitAfter = 0;
+    std::string fpsReport;
 };
 
 // "a,b,c" to its parts; empty parts are kept so that "a,,b" can be refused.
@@ -87,8 +92,9 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
     config.seed = opt.seed;
     config.dataDir = eng::ResolveDataDir(opt.dataDir);
     std::string error;
-    // Headless matches take the loadout out of the save: refused before the folder is made.
-    const bool playsWithProps = opt.headless && opt.matches > 0;
+    // Headless matches take the loadout out of the save: refused before the folder is made
+    // (unless menu verbs, run first, may stock it: then the match runner checks it).
+    const bool playsWithProps = opt.headless && opt.matches > 0 && opt.verbs.empty();
     const std::vector<std::string> loadout =
         playsWithProps ? SplitProps(opt.props) : std::vector<std::string>{};
     if (int rc = CheckBeforeWriting(config.dataDir, loadout, opt.trace, &error)) {
@@ -108,6 +114,8 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
     ApplyLeadingToday(opt.verbs);
     {
         eng::Application application(config);
+        AiGeneration ai;
+        if (ParseAiGeneration(opt.ai, ai)) SaveAiGeneration(application.prefs(), ai);
         content::RegisterAll(application, opt.dev);
         Language::Show(application, Language::AtStart(application.prefs(), opt.lang));
         application.LoadScene(content::kFirstScene);
@@ -124,11 +132,14 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
         m.seed = opt.seed;
         m.props = SplitProps(opt.props);
         m.giveUpAfter = opt.giveUpAfter;
+        // The menu verbs first, in a window too (before it opens), so that a screenshot shows
+        // what they did.
+        if (!opt.verbs.empty()) RunMenuVerbs(application, loop, opt.verbs);
         if (!opt.headless) {
             // In a window the game opens on the hub. A screenshot presses the menus' buttons
             // by itself: to the menu state asked for, or into a match that the bot plays.
             AddDesktopControls(application);
-            if (!wopt.screenshot.empty()) {
+            if (!wopt.screenshot.empty() || opt.botInWindow) {
                 std::vector<std::string> presses;
                 if (!opt.menu.empty()) {
                     MenuStatePresses(opt.menu, m.hider, presses);
@@ -201,7 +212,14 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
     cli.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
     cli.add_option("--screenshot", opt.screenshot,
                    "Play with the bot, fast-forward to --at seconds of game time, write a PNG");
+    cli.add_option("--ai", opt.ai,
+                   "Which AI plays the matches: direct or fsm (kept for later runs; first direct)");
     cli.add_option("--at", opt.at, "Game time of the screenshot, seconds")->capture_default_str();
+    cli.add_option("--quit-after", opt.quitAfter,
+                   "Close the window after this many seconds of real time (0: never)");
+    cli.add_option("--fps-report", opt.fpsReport,
+                   "Draw uncapped and write the frame rate (mean, 1% low, worst frame, pass "
+                   "times) to this file as JSON when the window closes");
     cli.add_option("--lang", opt.lang,
                    "Language of the texts for this run: zh or en (default the one chosen in the "
                    "settings, else zh)");
@@ -289,6 +307,9 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
         }
     }
     if (opt.bot != "play" && opt.bot != "idle") return usage("--bot must be play or idle");
+    if (AiGeneration ai; !opt.ai.empty() && !ParseAiGeneration(opt.ai, ai)) {
+        return usage("--ai must be direct or fsm");
+    }
     if (!opt.props.empty()) {
         static const std::set<std::string> kKeys = {
             "bloodBag",    "speedShoes", "perspectivePowder",
@@ -322,6 +343,10 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
         }
         if (!opt.menu.empty() && opt.screenshot.empty()) return usage("--menu needs --screenshot");
     }
+    if (!(opt.quitAfter >= 0)) return usage("--quit-after must be 0 or more seconds");
+    opt.botInWindow = !opt.headless && cli.count("--bot") > 0;
+    wopt.quitAfter = opt.quitAfter;
+    wopt.fpsReport = opt.fpsReport;
     wopt.fullscreen = opt.fullscreen;
     wopt.screenshot = opt.screenshot;
     wopt.at = opt.at;

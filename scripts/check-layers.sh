@@ -6,7 +6,9 @@
 #   engine/   its own headers and the standard library; third-party headers only in .cpp files
 #             (and in the GL backend's internal headers under engine/render/gl/)
 #   game/     engine/ and game/ and the standard library: no third-party header, nor the
-#             window side of the engine (engine/render/gl/, the SDL window loop, screenshots)
+#             window side of the engine (engine/render/gl/, the SDL window loop, screenshots);
+#             the headers of game/framework/ and game/data/, the base every subsystem builds
+#             on, include no other game subsystem (their .cpp files may)
 #   content/  as game/, and content/
 #   app/      everything above, no tests or benchmarks
 #   tests/X/  the layer X tests and those below it, its own folder and tests/support/
@@ -92,6 +94,7 @@ done
 # game/ and content/: no third-party header and no window side.
 for f in $(sources game content); do
     case "$f" in
+        game/framework/*.h | game/data/*.h) allowed='^(engine|game/framework|game/data)/' ;;
         game/*) allowed='^(engine|game)/' ;;
         content/*) allowed='^(engine|game|content)/' ;;
     esac

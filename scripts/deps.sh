@@ -11,6 +11,10 @@ packages=(
   libcli11-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth clang-format
 )
+# scripts/fuzz.sh asks for clang and its libFuzzer runtime too.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -42,8 +42,8 @@ using eng::Vec2;
 
 // The menus' palette: deep blue boards, cream cards, a warm orange for actions, gold for
 // rewards, green for the hiders and red for the hunters.
-const Color kBoard{0.12f, 0.17f, 0.30f, 0.94f};
-const Color kBoardLight{0.20f, 0.27f, 0.44f, 0.96f};
+const Color kBoard{0.12f, 0.17f, 0.30f, 1.0f};
+const Color kBoardLight{0.20f, 0.27f, 0.44f, 1.0f};
 const Color kCream{0.98f, 0.95f, 0.87f};
 const Color kInk{0.16f, 0.16f, 0.22f};
 const Color kAction{1.0f, 0.58f, 0.20f};
@@ -115,6 +115,11 @@ struct Menu {
         eng::GameObject* ribbon = Card("Ribbon", board, {0.5f, 1.0f}, {size.x * 0.6f, 84}, kGold);
         Label("Title", ribbon, {0.5f, 0.5f}, {size.x * 0.6f, 80}, title, 46, kInk);
         return board;
+    }
+    // A bar along the bottom of the screen, under the panel's own buttons there: it covers the
+    // hub's start row while a panel with a clear middle is open.
+    void BottomBar(eng::GameObject* parent) {
+        Card("BottomBar", parent, {0.5f, 0.0f}, {1960, 200}, kBoard, {0, 70});
     }
     eng::ui::Button* CloseButton(const std::string& name, eng::GameObject* parent) {
         return Button(name, parent, {1.0f, 1.0f}, {76, 76}, "X", kMuted, {-18, -18}, 40,
@@ -304,6 +309,7 @@ CharacterPanel* BuildCharacterPanel(Menu& m, eng::GameObject* canvas, MainPanel*
     auto* panel = m.Screen<CharacterPanel>("CharacterPanel", canvas, Color(0, 0, 0, 0));
     panel->mainPanel = hub;
     eng::GameObject* p = panel->gameObject();
+    m.BottomBar(p);
 
     // Left: the characters of the chosen side.
     eng::GameObject* left =
@@ -368,9 +374,9 @@ CharacterPanel* BuildCharacterPanel(Menu& m, eng::GameObject* canvas, MainPanel*
 
 ChatacterStorePanel* BuildCharacterStore(Menu& m, eng::GameObject* canvas,
                                          const std::vector<std::string>& names) {
-    auto* panel = m.Screen<ChatacterStorePanel>("ChatacterStorePanel", canvas,
-                                                Color(0.02f, 0.03f, 0.08f, 0.35f));
+    auto* panel = m.Screen<ChatacterStorePanel>("ChatacterStorePanel", canvas, Color(0, 0, 0, 0));
     eng::GameObject* p = panel->gameObject();
+    m.BottomBar(p);
     eng::GameObject* left =
         m.Board("Gallery", p, {0.0f, 0.5f}, {640, 900}, T::kCharacterGallery, {350, 30});
     m.Label("Hiders", left, {0.5f, 0.86f}, {600, 44}, T::kHiders, 34, kHider);

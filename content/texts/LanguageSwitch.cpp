@@ -13,18 +13,9 @@ void LanguageSwitch::Awake() {
     }
 }
 
-void LanguageSwitch::OnEnable() {
-    ShowLabel();
-}
-
 void LanguageSwitch::Toggle() {
     eng::Application& app = gameObject()->app();
     Language::Choose(app, Language::Current(app) == "en" ? "zh" : "en");
-    ShowLabel();
-}
-
-void LanguageSwitch::ShowLabel() {
-    if (label) label->text = Language::Current(gameObject()->app()) == "en" ? "English" : "中文";
 }
 
 LanguageSwitch* LanguageSwitch::AddRow(eng::Application& app, eng::GameObject* window, float y) {
@@ -37,6 +28,5 @@ LanguageSwitch* LanguageSwitch::AddRow(eng::Application& app, eng::GameObject* w
     button->AddComponent<eng::ui::Button>();
     auto* sw = button->AddComponent<LanguageSwitch>();
     sw->label = ui::AddText(ui::Fill(app, "Text", button), "中文", 32);
-    sw->ShowLabel();
     return sw;
 }

@@ -8,14 +8,14 @@ namespace {
 // Grouped by where the player meets them. Names first: other texts carry them as parts.
 const std::vector<TextPair> kTexts = {
     // The game's name (title screen, loading screen)
-    {"校园躲猫猫", "Hide and Seek at School"},
+    {"校园躲猫猫", "Hide & Seek"},
 
     // Characters: names and stories
     {"迪西", "Dixie"},
     {"小丽", "Lily"},
     {"崔西", "Tracy"},
     {"斯蒂文", "Steven"},
-    {"疯狂兔", "Crazy Bunny"},
+    {"疯狂兔", "Mad Bunny"},
     {"欺诈者", "Trickster"},
     {"吸血鬼", "Vampire"},
     {"我", "You"},
@@ -35,7 +35,7 @@ const std::vector<TextPair> kTexts = {
      "already has the nerve and decisiveness of a grown-up"},
     {"疯狂兔本来是游乐园的一个皮套演员，随着经济不景气，游乐场被迫关门。之后几年时间里，"
      "有人看到一个发出怪异嚎叫的皮套兔人在游乐园里徘徊",
-     "Crazy Bunny was a costumed performer at an amusement park until hard times closed it "
+     "Mad Bunny was a costumed performer at an amusement park until hard times closed it "
      "down. For years afterwards, people saw a rabbit-suited figure roaming the park, howling "
      "strangely"},
     {"欺诈者没有五官，他们喜欢伪装成人类来迷惑迷路的旅人，而被带走的人就再也没有回来过",
@@ -48,10 +48,10 @@ const std::vector<TextPair> kTexts = {
     // Props: the names in stores, loadouts and on the match buttons, and gifts of them
     {"医疗包", "Medkit"},
     {"加速跑鞋", "Speed Shoes"},
-    {"显性磷粉", "Revealing Powder"},
-    {"闪光相机", "Flash Camera"},
+    {"显性磷粉", "Reveal Dust"},
+    {"闪光相机", "Camera"},
     {"智力药丸", "Brain Pill"},
-    {"隐形披风", "Invisibility Cloak"},
+    {"隐形披风", "Cloak"},
     {"血包", "Medkit"},
     {"加速鞋", "Speed Shoes"},
     {"碎片", "Fragments"},
@@ -122,6 +122,7 @@ const std::vector<TextPair> kTexts = {
     {"音乐", "Music"},
     {"音效", "Sound effects"},
     {"语言", "Language"},
+    {"中文", "English"},  // the language on screen, by its own name
     {"继续游戏", "Resume"},
     {"返回大厅", "Back to lobby"},
 
@@ -131,6 +132,71 @@ const std::vector<TextPair> kTexts = {
     {"未观看完整视频无法获得奖励", "No reward for not watching full video"},
     {"观看完整视频可获得奖励", "Watch the full video for a reward"},
     {"恭喜获得奖励", "Congratulations, you got a reward"},
+
+    // The menus: welcome, hub, side choice
+    {"欢迎来到校园躲猫猫！", "Welcome to Hide and Seek at School!"},
+    {"四名学生躲藏，一名追捕者搜寻，放学铃响前见分晓",
+     "Four students hide, one hunter seeks: it is settled before the last bell"},
+    {"正在进入校园…", "Entering the school…"},
+    {"开始游戏", "Play"},
+    {"躲藏", "Hide"},
+    {"追捕", "Hunt"},
+    {"角色", "Characters"},
+    {"商店", "Shop"},
+    {"签到", "Sign in"},
+    {"宝箱", "Chests"},
+    {"隐私政策", "Privacy policy"},
+    {"更多游戏", "More games"},
+    {"游戏中心", "Game centre"},
+    {"进入游戏中心，领取每日奖励", "Visit the game centre for a daily reward"},
+    {"前往", "Go"},
+    {"推荐", "Featured"},
+    {"选择阵营", "Choose a side"},
+    {"破译密码机，从校门逃脱", "Decode cipher machines and escape through the gate"},
+    {"击倒全部学生，阻止逃脱", "Knock down every student before they escape"},
+    {"返回", "Back"},
+
+    // The character panel and the character store
+    {"选择角色", "Character"},
+    {"看视频解锁", "Unlock with a video"},
+    {"携带道具", "Props to take"},
+    {"已选道具（点击取下）", "Chosen props (tap to remove)"},
+    {"商店里可以买到道具", "Props can be bought in the shop"},
+    {"角色商店", "Character shop"},
+    {"碎片解锁", "Unlock with fragments"},
+    {"使用", "Use"},
+    {"学生", "Students"},
+
+    // The prop store
+    {"道具商店", "Prop shop"},
+    {"库存", "Stock"},
+    {"购买", "Buy"},
+    {"{}金币", "{} coins"},
+    {"看视频领2000金币", "Watch a video for 2000 coins"},
+    {"金币不足", "Not enough coins"},
+    {"金币不足!!!", "Not enough coins!!!"},
+    {"金币不够买下", "Not enough coins to buy this"},
+    {"250金币购买", "Buy for 250 coins"},
+    {"看视频免费领取", "Watch a video to get it free"},
+    {"取消", "Cancel"},
+
+    // The sign-in calendar and the free chests
+    {"七日签到", "Seven-day sign-in"},
+    {"第{}天", "Day {}"},
+    {"金币×200", "200 coins"},
+    {"新角色", "Character"},
+    {"已领取", "Claimed"},
+    {"看视频签到", "Sign in with a video"},
+    {"免费宝箱", "Free chests"},
+    {"每天可免费开启3个宝箱", "Open 3 chests a day for free"},
+    {"普通宝箱", "Ordinary chest"},
+    {"免费开启", "Open free"},
+    {"超级宝箱", "Super chest"},
+    {"看视频开启", "Open with a video"},
+    {"今日已达上限", "Today's limit is reached"},
+
+    // The save file
+    {"存档失败：进度未能保存", "Saving failed: your progress was not saved"},
 
     // The desktop
     {"截图已保存：{}", "Screenshot saved: {}"},

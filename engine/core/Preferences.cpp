@@ -18,18 +18,22 @@ namespace {
 // cannot hold: an integer beyond int, a number that is not a finite float, a null, a bool, an
 // array or an object.
 bool ToValue(const json& v, std::variant<int, float, std::string>& out, std::string& why) {
+    auto refuse = [&why](const char* reason) {
+        why = reason;
+        return false;
+    };
     if (v.is_number_integer()) {
         const bool fits = v.is_number_unsigned()
                               ? v.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
                               : v.get<int64_t>() >= INT_MIN && v.get<int64_t>() <= INT_MAX;
-        if (!fits) return why = "an integer beyond the int range", false;
+        if (!fits) return refuse("an integer beyond the int range");
         out = static_cast<int>(v.get<int64_t>());
         return true;
     }
     if (v.is_number_float()) {
         const double d = v.get<double>();
         if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
-            return why = "a number beyond the float range", false;
+            return refuse("a number beyond the float range");
         }
         out = static_cast<float>(d);
         return true;
@@ -38,7 +42,7 @@ bool ToValue(const json& v, std::variant<int, float, std::string>& out, std::str
         out = v.get<std::string>();
         return true;
     }
-    return why = "neither a number nor a string", false;
+    return refuse("neither a number nor a string");
 }
 
 }  // namespace
@@ -148,8 +152,8 @@ bool Preferences::Save() {
         return false;
     }
     json j = json::object();
-    for (const auto& [k, v] : values_) {
-        std::visit([&](const auto& x) { j[k] = x; }, v);
+    for (const auto& entry : values_) {
+        std::visit([&](const auto& x) { j[entry.first] = x; }, entry.second);
     }
     std::string error;
     if (!files::WriteAtomic(path_, j.dump(), &error)) {

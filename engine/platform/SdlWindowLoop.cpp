@@ -56,7 +56,7 @@ struct SdlWindowLoop::Impl {
     bool focused = true;
     bool vsyncOn = false;
     bool screenshotWanted = false;  // F12: hand the next drawn frame to Screen::onScreenshot
-    WindowPlacement windowed;  // the last windowed size and position
+    WindowPlacement windowed;       // the last windowed size and position
 
     // Devices
     bool up = false, down = false, left = false, right = false;
@@ -271,9 +271,6 @@ struct SdlWindowLoop::Impl {
                         focused = true;
                     } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                         RefreshSize();
-                        RememberWindowed();
-                    } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
-                        RememberWindowed();
                     }
                     break;
                 case SDL_KEYDOWN:
@@ -354,8 +351,9 @@ struct SdlWindowLoop::Impl {
         }
     }
 
-    // The windowed geometry, read while the window is not fullscreen (fullscreen reports the
-    // display's size, which must not replace the size to come back to).
+    // The windowed geometry, read every frame while the window is not fullscreen (fullscreen
+    // reports the display's size, which must not replace the size to come back to). Read, not
+    // taken from events: SDL sends none for a move or resize it made itself.
     void RememberWindowed() {
         if (!window || fullscreen ||
             (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED))) {
@@ -433,12 +431,20 @@ struct SdlWindowLoop::Impl {
             if (SDL_SetWindowFullscreen(window, s.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) ==
                 0) {
                 fullscreen = s.fullScreen;
+                // Back from fullscreen: the size and place of before (not every desktop, nor a
+                // window that opened fullscreen, brings them back by itself).
+                if (!fullscreen) {
+                    SDL_SetWindowSize(window, windowed.width, windowed.height);
+                    if (windowed.x != kWindowCentered && windowed.y != kWindowCentered) {
+                        SDL_SetWindowPosition(window, windowed.x, windowed.y);
+                    }
+                }
             } else {
                 s.fullScreen = fullscreen;  // refused by the display: report the truth
             }
             RefreshSize();
-            RememberWindowed();
         }
+        RememberWindowed();
     }
 };
 

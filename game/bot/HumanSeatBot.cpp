@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/EventSystem.h"
 #include "game/ai/hiders/AiPlayer.h"
+#include "game/ai/hiders/fsm/AIPlayer.h"
 #include "game/ai/hunter/EnemyAI.h"
 #include "game/character/CharacterManager.h"
 #include "game/character/Machine.h"
@@ -306,7 +307,9 @@ void HumanSeatBot::PlayHunter() {
     for (eng::Transform* t : gs->aiPlayers) {
         if (!t || !t->gameObject()->activeInHierarchy()) continue;
         AiPlayer* ai = t->gameObject()->GetComponent<AiPlayer>();
-        if (!ai || ai->isDying) continue;
+        AIPlayer* fsmAi = ai ? nullptr : t->gameObject()->GetComponent<AIPlayer>();
+        if (ai ? ai->isDying : (!fsmAi || fsmAi->death)) continue;
+        const bool repairing = ai ? ai->repair : fsmAi->repair;
         float d = FlatDistance(pos, t->position());
         bool visible = d < 3.0f;
         if (!visible && d < sightRange) {
@@ -316,8 +319,8 @@ void HumanSeatBot::PlayHunter() {
             eng::LayerMask walls = eng::LayerMask::GetMask({"Default", "Wall", "Ground"});
             visible = !eng::Physics::Linecast(eye, aim, hit, walls, eng::QueryTriggers::Ignore);
         }
-        float score = d - (ai->repair ? 10.0f : 0.0f);
-        if ((visible || ai->repair) && score < bestScore) {
+        float score = d - (repairing ? 10.0f : 0.0f);
+        if ((visible || repairing) && score < bestScore) {
             bestScore = score;
             target = t;
         }

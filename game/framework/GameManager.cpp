@@ -6,6 +6,7 @@
 #include "game/data/PlayerData.h"
 #include "engine/core/Log.h"
 #include "game/ai/hunter/EnemyAI.h"
+#include "game/ai/hunter/fsm/Enemy.h"
 #include "game/framework/SoundManager.h"
 #include "game/match/GamePanel.h"
 #include "game/match/GameSys.h"
@@ -54,6 +55,7 @@ void GameManager::StopGame() {
     if (playerStatusPanel) playerStatusPanel->SetWndState(false);
     if (settlePanel) settlePanel->SetWndState(true);
     if (EnemyAI::Instance) EnemyAI::Instance->gameObject()->SetActive(false);
+    if (Enemy::Instance) Enemy::Instance->gameObject()->SetActive(false);
     if (GameSys::Instance) GameSys::Instance->EndAI();
     LOG_INFO("打开面板");
     if (SoundManager::instance) {

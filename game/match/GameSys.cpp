@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/ai/hiders/AiPlayer.h"
 #include "game/ai/hunter/EnemyAI.h"
+#include "game/ai/hunter/fsm/Enemy.h"
 #include "game/character/CharacterManager.h"
 #include "game/character/Machine.h"
 #include "game/character/ThirdPersonController.h"
@@ -102,6 +103,10 @@ void GameSys::Start() {
     SystemManager::Start();
     LOG_INFO("gamesys{}", gameObject()->name());
     SetShown(endPoint, false);
+    if (HumanHides()) {
+        eng::GameObject* hunter = gameObject()->app().Find("Enemy");
+        enemy = hunter ? hunter->GetComponent<Enemy>() : nullptr;
+    }
     if (HumanHides() && CharacterManager::Instance)
         CharacterManager::Instance->ShowCharacterModel();
 }
@@ -168,9 +173,10 @@ void GameSys::IntoGame() {
     if (HumanHides()) {
         InitHunter();
         if (CharacterManager::Instance) CharacterManager::Instance->changeNum = 3;
-    } else if (EnemyAI::Instance) {
-        // A human hunter plays without the AI one.
-        EnemyAI::Instance->gameObject()->SetActive(false);
+    } else {
+        // A human hunter plays without the AI one (of either kind).
+        if (EnemyAI::Instance) EnemyAI::Instance->gameObject()->SetActive(false);
+        if (Enemy::Instance) Enemy::Instance->gameObject()->SetActive(false);
     }
 
     Tip("做好准备");
@@ -258,8 +264,11 @@ void GameSys::GetRepairedMachine(Machine* machine) {
             return;
         }
     }
-    // A machine that was not collected leaves the lists as they are. (The state-machine hunter
-    // re-checks its machine target here once it is part of the match.)
+    // A machine that was not collected leaves the lists as they are; the state-machine hunter
+    // re-checks its machine target.
+    if (eng::GameObject* hunter = gameObject()->app().Find("Enemy")) {
+        if (Enemy* e = hunter->GetComponent<Enemy>()) e->DetectMachineUpdate();
+    }
     LOG_INFO("修理完毕,");
 }
 

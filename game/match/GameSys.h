@@ -34,6 +34,7 @@ class Text;
 }
 }  // namespace eng
 
+class Enemy;
 class GamePanel;
 class Machine;
 class RepairPanel;
@@ -58,6 +59,7 @@ class GameSys : public SystemManager {
     RepairPanel* repairPanel = nullptr;              // the repair bar, closed when created (scene)
     GamePanel* gamePanel = nullptr;                  // the HUD registers itself when it opens
     eng::GameObject* player = nullptr;               // the human's character (scene)
+    Enemy* enemy = nullptr;  // the state-machine hunter beside a human hider, if the scene has one
     eng::GameObject* playerGo = nullptr;             // activated when play is entered (scene)
     eng::GameObject* playerUI = nullptr;             // the on-screen controls of the match (scene)
     eng::GameObject* endPoint = nullptr;        // the school gate exit, shown at the third machine

@@ -247,8 +247,11 @@ void CharacterPanel::SwitchPropName(const std::string& name) {
 }
 
 bool CharacterPanel::SlotEmpty(size_t slot) const {
+    // The empty sprite is "null" (under its folder, "PeekIcon/null").
     std::shared_ptr<eng::ui::Sprite> s = SlotSprite(slot);
-    return !s || s->name == "null";
+    if (!s) return true;
+    const std::string& n = s->name;
+    return n == "null" || (n.size() > 5 && n.compare(n.size() - 5, 5, "/null") == 0);
 }
 
 std::shared_ptr<eng::ui::Sprite> CharacterPanel::SlotSprite(size_t slot) const {

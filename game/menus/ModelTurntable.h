@@ -5,7 +5,7 @@
 
 class ModelTurntable : public eng::Behaviour {
   public:
-    float degreesPerSecond = 18.0f;  // turning speed, degrees of yaw per second of scaled time
+    float degreesPerSecond = 15.0f;  // turning speed, degrees of yaw per second of scaled time
 
     void Update() override;
 

@@ -150,6 +150,12 @@ void AiPlayer::SetAIState(AiPlayerState state) {
     }
     lastState = old;
     currentState = state;
+    if (old != state) {
+        eng::Trace::Emit("ai_state")
+            .Str("actor", gameObject()->name())
+            .Str("from", ToString(old))
+            .Str("to", ToString(state));
+    }
 
     switch (state) {
         case AiPlayerState::Search:

@@ -43,39 +43,13 @@
 
 namespace disguisetest {
 
+using matchscene::Click;
 using matchscene::Layer;
+using testing_support::TraceLines;
 
-// The trace lines of `event` captured so far.
-inline std::vector<std::string> TraceLines(const std::string& event) {
-    std::vector<std::string> out;
-    const std::string& all = eng::Trace::Captured();
-    const std::string needle = "\"event\":\"" + event + "\"";
-    size_t start = 0;
-    while (start < all.size()) {
-        size_t end = all.find('\n', start);
-        if (end == std::string::npos) end = all.size();
-        std::string line = all.substr(start, end - start);
-        if (line.find(needle) != std::string::npos) out.push_back(line);
-        start = end + 1;
-    }
-    return out;
-}
-
-inline bool Click(eng::GameObject* button) {
-    auto* b = button ? button->GetComponent<eng::ui::Button>() : nullptr;
-    return b && b->Click();
-}
-
-struct DisguiseScene : matchscene::SteppedScene {
+struct DisguiseScene : matchscene::HumanScene {
     eng::FakePhoneBridge* platform = nullptr;
-    GameManager* gm = nullptr;
-    GameSys* sys = nullptr;
     ADManager* ad = nullptr;
-    eng::GameObject* camera = nullptr;
-    eng::GameObject* player = nullptr;
-    ThirdPersonController* tpc = nullptr;
-    CharacterManager* cm = nullptr;
-    eng::GameObject* body = nullptr;
     eng::GameObject* model = nullptr;            // the hider model, "Hider_0"
     eng::MeshRenderer* modelRenderer = nullptr;  // its first child's renderer
     PropManager* props = nullptr;
@@ -89,7 +63,7 @@ struct DisguiseScene : matchscene::SteppedScene {
     };
 
     DisguiseScene() : DisguiseScene(Options{}) {}
-    explicit DisguiseScene(Options o) : SteppedScene(eng::AppConfig{o.seed, ""}) {
+    explicit DisguiseScene(Options o) : HumanScene(eng::AppConfig{o.seed, ""}) {
         if (o.adverts) {
             platform = &eng::FakePhoneBridge::Install(app);
             platform->SetActivityInt("getGGtype", 1);
@@ -99,9 +73,7 @@ struct DisguiseScene : matchscene::SteppedScene {
 
         matchscene::AddFloor(app);
 
-        camera = app.CreateObject("Main Camera");
-        camera->SetTag("MainCamera");
-        camera->AddComponent<eng::Camera>();
+        AddMainCamera()->AddComponent<eng::Camera>();
         // Looking at the sky until a test aims: the aim selects nothing.
         camera->transform().SetPosition({0.0f, 1.0f, -50.0f});
         camera->transform().LookAt({0.0f, 60.0f, 0.0f});
@@ -110,11 +82,7 @@ struct DisguiseScene : matchscene::SteppedScene {
         gm->gameObject()->AddComponent<AssetManager>();
         ad = app.CreateObject("ADManager")->AddComponent<ADManager>();
 
-        matchscene::PlayerRig rig = matchscene::AddPlayerRig(app);
-        player = rig.player;
-        tpc = rig.tpc;
-        cm = rig.cm;
-        body = rig.body;
+        AddPlayer();
         // One hider model whose first child carries the renderer the cloak fades.
         auto* models = app.CreateObject("HiderModels", &body->transform());
         model = app.CreateObject("Hider_0", &models->transform());
@@ -152,14 +120,12 @@ struct DisguiseScene : matchscene::SteppedScene {
 
         auto* statusGo = app.CreateObject("PlayerStatusPanel");
         status = statusGo->AddComponent<PlayerStatusPanel>();
-        status->traAIPlayer = StatusEntry(statusGo);
+        status->traAIPlayer = matchscene::MakeStatusEntry("entry", statusGo);
         statusGo->SetActive(false);
         gm->playerStatusPanel = status;
 
         props = app.CreateObject("PropManager")->AddComponent<PropManager>();
-        auto* gameSys = app.CreateObject("GameSys");
-        sys = gameSys->AddComponent<GameSys>();
-        sys->player = player;
+        AddGameSys();
 
         content::DisguiseSite site;
         site.player = cm;
@@ -169,24 +135,8 @@ struct DisguiseScene : matchscene::SteppedScene {
         Step();
     }
 
-    // The status entry of the human: portrait, attacked, downed, repairing, bar (fill), name.
-    eng::Transform* StatusEntry(eng::GameObject* panel) {
-        eng::GameObject* entry = app.CreateObject("entry", &panel->transform());
-        for (const char* n : {"portrait", "attacked", "downed", "repairing"}) {
-            app.CreateObject(n, &entry->transform());
-        }
-        auto* bar = app.CreateObject("bar", &entry->transform());
-        app.CreateObject("fill", &bar->transform())->AddComponent<eng::ui::Image>();
-        app.CreateObject("name", &entry->transform());
-        return &entry->transform();
-    }
-    float HealthFill() const {
-        return status->traAIPlayer->GetChild(4)
-            ->GetChild(0)
-            ->gameObject()
-            ->GetComponent<eng::ui::Image>()
-            ->fillAmount();
-    }
+    // The human's health bar on the status panel.
+    float HealthFill() const { return matchscene::FillOf(status->traAIPlayer); }
 
     // The form shown, or -1 when none is.
     int ShownForm() const {
@@ -227,12 +177,6 @@ struct DisguiseScene : matchscene::SteppedScene {
 
     // The AI hunter standing still at `at`, looking along +z, with an outline on its body.
     EnemyAI* AddHunterAI(eng::Vec3 at) { return SteppedScene::AddHunterAI(at, true); }
-
-    // Puts the character at `at` (the trigger pass of the next physics step sees it there).
-    void Teleport(eng::Vec3 at) {
-        player->transform().SetPosition(at);
-        Step(2);
-    }
 
     // Points the main camera from `from` at `to`.
     void Aim(eng::Vec3 from, eng::Vec3 to) {

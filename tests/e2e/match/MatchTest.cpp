@@ -471,3 +471,67 @@ TEST(ReportTest, AHeadlessRunWritesItsFigures) {
 }
 
 }  // namespace
+
+namespace {
+
+// The AI's decisions in a run: "actor:from>to" for each ai_state event.
+std::vector<std::string> Decisions(const MatchRun& r) {
+    std::vector<std::string> v;
+    for (auto* e : r.Named("ai_state")) {
+        v.push_back(e->Str("actor") + ":" + e->Str("from") + ">" + e->Str("to"));
+    }
+    return v;
+}
+
+bool HasDecision(const MatchRun& r, const std::string& prefix) {
+    for (const std::string& d : Decisions(r)) {
+        if (d.rfind(prefix, 0) == 0) return true;
+    }
+    return false;
+}
+
+TEST(MatchE2E, StateMachineAiPlaysWholeMatchesInEachRoleTheSameWayTwice) {
+    for (const char* role : {"hider", "hunter"}) {
+        SCOPED_TRACE(role);
+        MatchRun a = Play({"--ai", "fsm", "--role", role, "--seed", "3"});
+        MatchRun b = Play({"--ai", "fsm", "--role", role, "--seed", "3"});
+        ASSERT_EQ(a.rc, 0) << a.out;
+        auto ends = a.Named("match_end");
+        ASSERT_EQ(ends.size(), 1u);
+        EXPECT_FALSE(ends[0]->Str("reason").empty());
+        EXPECT_EQ(a.Named("settlement").size(), 1u);
+        // The state-machine pair decided: students leave Search for their own states, and
+        // beside a human hider the hunter patrols and observes.
+        EXPECT_TRUE(HasDecision(a, "AIPlayer1:Search>")) << a.out;
+        if (std::string(role) == "hider") {
+            EXPECT_TRUE(HasDecision(a, "Enemy:Patrol>Observe"));
+        }
+        EXPECT_FALSE(HasDecision(a, "AIPlayer1:NullState>")) << "the direct-switch pair played";
+        ASSERT_EQ(a.events.size(), b.events.size());
+        for (size_t i = 0; i < a.events.size(); ++i) {
+            ASSERT_EQ(a.events[i].line, b.events[i].line) << i;
+        }
+        EXPECT_EQ(a.out, b.out);
+        fs::remove_all(a.dataDir);
+        fs::remove_all(b.dataDir);
+    }
+}
+
+TEST(MatchE2E, TheAiChoiceIsKeptForLaterRunsAndBadChoicesAreRefused) {
+    const std::string dir = TempDir("ai");
+    MatchRun first = PlayIn(dir, {"--role", "hunter", "--seed", "2"});
+    EXPECT_TRUE(HasDecision(first, "AIPlayer1:NullState>Search")) << "direct plays at first";
+    MatchRun fsm = PlayIn(dir, {"--ai", "fsm", "--role", "hunter", "--seed", "2"});
+    EXPECT_FALSE(HasDecision(fsm, "AIPlayer1:NullState>"));
+    MatchRun kept = PlayIn(dir, {"--role", "hunter", "--seed", "2"});
+    EXPECT_EQ(Decisions(kept), Decisions(fsm)) << "the saved choice plays again";
+    MatchRun back = PlayIn(dir, {"--ai", "direct", "--role", "hunter", "--seed", "2"});
+    EXPECT_EQ(Decisions(back), Decisions(first));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(testing_support::RunCli({"--headless", "--data-dir", dir, "--ai", "neural"}), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("--ai must be direct or fsm"),
+              std::string::npos);
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -38,51 +38,24 @@
 #include "game/match/SettlePanel.h"
 #include "game/menus/AwardPanel.h"
 #include "game/menus/MainPanel.h"
+#include "tests/support/CapturedTrace.h"
+#include "tests/support/game/MatchSceneParts.h"
 
 namespace matchtest {
 
-inline eng::GameObject* Make(const std::string& name, eng::GameObject* parent = nullptr) {
-    return eng::Application::Current().CreateObject(name, parent ? &parent->transform() : nullptr);
-}
-
-inline eng::ui::Text* MakeText(const std::string& name, eng::GameObject* parent) {
-    return Make(name, parent)->AddComponent<eng::ui::Text>();
-}
-
-inline eng::ui::Image* MakeImage(const std::string& name, eng::GameObject* parent) {
-    return Make(name, parent)->AddComponent<eng::ui::Image>();
-}
-
-// One entry of the status panel: portrait, attacked, downed, repairing, health bar (its child 0
-// the fill), name.
-inline eng::Transform* MakeStatusEntry(const std::string& name, eng::GameObject* parent) {
-    eng::GameObject* entry = Make(name, parent);
-    MakeImage("portrait", entry);
-    Make("attacked", entry);
-    Make("downed", entry);
-    Make("repairing", entry);
-    MakeImage("fill", Make("bar", entry));
-    MakeText("name", entry);
-    return &entry->transform();
-}
-
-inline bool Shown(eng::Transform* entry, int child) {
-    return entry->GetChild(child)->gameObject()->activeSelf();
-}
-
-inline float FillOf(eng::Transform* entry) {
-    return entry->GetChild(4)
-        ->GetChild(0)
-        ->gameObject()
-        ->GetComponent<eng::ui::Image>()
-        ->fillAmount();
-}
+using matchscene::FillOf;
+using matchscene::Make;
+using matchscene::MakeImage;
+using matchscene::MakeStatusEntry;
+using matchscene::MakeText;
+using matchscene::Shown;
 
 class MatchFixture : public ::testing::Test {
   protected:
     explicit MatchFixture(std::string dataDir = "") : app(eng::AppConfig{7, std::move(dataDir)}) {}
 
     eng::Application app;
+    testing_support::CapturedTrace trace;
 
     // The persistent side.
     GameManager* gm = nullptr;
@@ -109,8 +82,6 @@ class MatchFixture : public ::testing::Test {
     CharacterManager* cm = nullptr;
 
     void SetUp() override {
-        eng::Trace::CaptureInMemory(true);
-        eng::Trace::ClearCaptured();
         app.SetSceneLoadFrames(0);
         app.RegisterScene("Main", [](eng::Application& a) { a.CreateObject("Main Camera"); });
         app.RegisterScene("Game", [this](eng::Application&) { BuildGame(); });
@@ -118,8 +89,6 @@ class MatchFixture : public ::testing::Test {
         BuildManager();
         app.Step(1.0 / 60);  // everything starts
     }
-
-    void TearDown() override { eng::Trace::CaptureInMemory(false); }
 
     // Loads "Game" at once and finds the controller, as the character panel does.
     void LoadGame(bool humanHides = true) {
@@ -138,17 +107,7 @@ class MatchFixture : public ::testing::Test {
 
     // Lines of the trace for `event`.
     static std::vector<std::string> TraceLines(const std::string& event) {
-        std::vector<std::string> out;
-        const std::string& all = eng::Trace::Captured();
-        size_t start = 0;
-        while (start < all.size()) {
-            size_t end = all.find('\n', start);
-            if (end == std::string::npos) end = all.size();
-            std::string line = all.substr(start, end - start);
-            if (line.find("\"event\":\"" + event + "\"") != std::string::npos) out.push_back(line);
-            start = end + 1;
-        }
-        return out;
+        return testing_support::TraceLines(event);
     }
 
     std::string LastTip() const { return tips->text; }

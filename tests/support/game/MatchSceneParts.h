@@ -1,84 +1,44 @@
-// Pieces the small match scenes of the game tests are built from: the floor, the game manager on
-// the human's side and the human's "PlayerArmature" rig. Each scene adds what its tests read
-// (buttons, panels, machines, forms) around these. Call them between BeginBuild and EndBuild.
+// Pieces the small match scenes of the game and content tests are built from: the floor, the
+// game manager on the human's side, the human's "PlayerArmature" rig, the bodies of the AI
+// hunter, the AI hiders and the machines, and the status panel's entries. Each scene adds what
+// its tests read (buttons, panels, machines, forms) around these. The Add* functions create
+// objects in the application being built: call them between BeginBuild and EndBuild.
 #pragma once
 
-#include <cmath>
+#include <string>
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "engine/core/Trace.h"
-#include "engine/physics/CharacterController.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
-#include "engine/render/Outline.h"
-#include "game/ai/hunter/EnemyAI.h"
-#include "game/character/CharacterManager.h"
-#include "game/character/ThirdPersonController.h"
-#include "game/data/PlayerData.h"
-#include "game/framework/GameManager.h"
+#include "tests/support/CapturedTrace.h"
+
+namespace eng {
+class CharacterController;
+class GameObject;
+class Transform;
+namespace ui {
+class Button;
+class Image;
+class Text;
+}  // namespace ui
+}  // namespace eng
+class CharacterManager;
+class EnemyAI;
+class GameManager;
+class GameSys;
+class ThirdPersonController;
 
 namespace matchscene {
-
-// A scene's application stepped at 60 frames a second, with the trace captured in memory from
-// the start and released at the end.
-struct SteppedScene {
-    eng::Application app;
-
-    static constexpr double kFrame = 1.0 / 60.0;
-
-    explicit SteppedScene(eng::AppConfig config = {}) : app(config) {
-        eng::Trace::CaptureInMemory(true);
-        eng::Trace::ClearCaptured();
-    }
-    ~SteppedScene() { eng::Trace::CaptureInMemory(false); }
-    SteppedScene(const SteppedScene&) = delete;
-    SteppedScene& operator=(const SteppedScene&) = delete;
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) app.Step(kFrame);
-    }
-    void Run(double seconds) { Step(static_cast<int>(std::lround(seconds / kFrame))); }
-
-    // The AI hunter "Enemy" at `at`, looking along +z, kept still so that only what the test
-    // does to it happens; `bodyOutline` gives its body the switched-off outline of the match's.
-    EnemyAI* AddHunterAI(eng::Vec3 at, bool bodyOutline = false) {
-        app.BeginBuild();
-        auto* go = app.CreateObject("Enemy");
-        go->transform().SetPosition(at);
-        auto* hunterBody = app.CreateObject("EnemyBody", &go->transform());
-        if (bodyOutline) hunterBody->AddComponent<eng::Outline>()->SetEnabled(false);
-        EnemyAI* enemy = go->AddComponent<EnemyAI>();
-        enemy->enemyBody = hunterBody;
-        app.EndBuild();
-        enemy->isPause = true;
-        Step();
-        return enemy;
-    }
-};
 
 inline int Layer(const char* name) {
     return eng::LayerMask::NameToLayer(name);
 }
 
 // A wide solid floor on "Ground" whose top is at y = 0.
-inline eng::GameObject* AddFloor(eng::Application& app) {
-    auto* floor = app.CreateObject("Floor");
-    floor->SetLayer(Layer("Ground"));
-    floor->transform().SetPosition({0.0f, -0.5f, 0.0f});
-    floor->AddComponent<eng::BoxCollider>()->size = {200.0f, 1.0f, 200.0f};
-    return floor;
-}
+eng::GameObject* AddFloor(eng::Application& app);
 
 // "GameManager" with the save data, the human playing a student (`hider`) or the hunter.
-inline GameManager* AddGameManager(eng::Application& app, bool hider) {
-    auto* manager = app.CreateObject("GameManager");
-    manager->AddComponent<PlayerData>();
-    GameManager* gm = manager->AddComponent<GameManager>();
-    gm->isHidden = hider;
-    return gm;
-}
+GameManager* AddGameManager(eng::Application& app, bool hider);
 
 struct PlayerRig {
     eng::GameObject* player = nullptr;  // "PlayerArmature"
@@ -91,23 +51,81 @@ struct PlayerRig {
 
 // The human's character at `at`: capsule mover, controller walking on "Ground", character
 // state, the camera pivot at head height and the empty body.
-inline PlayerRig AddPlayerRig(eng::Application& app, eng::Vec3 at = {0.0f, 0.0f, 0.0f}) {
-    PlayerRig r;
-    r.player = app.CreateObject("PlayerArmature");
-    r.player->SetLayer(Layer("Player"));
-    r.player->SetTag("Player");
-    r.player->transform().SetPosition(at);
-    r.capsule = r.player->AddComponent<eng::CharacterController>();
-    r.tpc = r.player->AddComponent<ThirdPersonController>();
-    r.cm = r.player->AddComponent<CharacterManager>();
-    r.tpc->GroundLayers = eng::LayerMask::GetMask({"Ground"});
-    r.pivot = app.CreateObject("CameraRoot", &r.player->transform());
-    r.pivot->transform().SetLocalPosition({0.0f, 1.375f, 0.0f});
-    r.tpc->cameraTarget = r.pivot;
-    r.cm->cameraPivot = r.pivot;
-    r.body = app.CreateObject("Body", &r.player->transform());
-    r.cm->body = r.body;
-    return r;
-}
+PlayerRig AddPlayerRig(eng::Application& app, eng::Vec3 at = {0.0f, 0.0f, 0.0f});
+
+// The solid capsule a character's body is hit by: 0.4 m around its middle, 1 m up.
+void AddBodyCapsule(eng::GameObject* character);
+
+// The AI hunter's object "Enemy" at `at`, looking along +z, with its body "EnemyBody" (child 0):
+// what EnemyAI needs; the caller adds the components it wants before EnemyAI.
+eng::GameObject* AddHunterObject(eng::Application& app, eng::Vec3 at);
+// EnemyAI on a hunter object, its body set.
+EnemyAI* AddEnemyAI(eng::GameObject* hunter);
+
+// An AI hider's object `name` at `at` on layer and tag "Player", with its body `name`+"Body" and
+// its capsule; the caller adds the AI and what else its tests need.
+eng::GameObject* AddHiderObject(eng::Application& app, const std::string& name, eng::Vec3 at);
+
+// A machine's object `name` at `at` on layer and tag "Machine" (the Machine component is the
+// caller's, with or without a solid body).
+eng::GameObject* AddMachineObject(eng::Application& app, const std::string& name, eng::Vec3 at);
+
+// Objects of the current application, as the panels' scenes build them.
+eng::GameObject* Make(const std::string& name, eng::GameObject* parent = nullptr);
+eng::ui::Text* MakeText(const std::string& name, eng::GameObject* parent);
+eng::ui::Image* MakeImage(const std::string& name, eng::GameObject* parent);
+
+// One entry of the status panel: portrait, attacked, downed, repairing, health bar (its child 0
+// the fill), name.
+eng::Transform* MakeStatusEntry(const std::string& name, eng::GameObject* parent);
+// Whether the entry's child `child` shows (1 attacked, 2 downed, 3 repairing).
+bool Shown(eng::Transform* entry, int child);
+// The entry's health bar fill.
+float FillOf(eng::Transform* entry);
+
+// Presses `button`'s Button; false when there is none or it is disabled.
+bool Click(eng::GameObject* button);
+
+// A scene's application stepped at 60 frames a second, with the trace captured in memory from
+// the start and released at the end.
+struct SteppedScene {
+    eng::Application app;
+    testing_support::CapturedTrace trace;
+
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    explicit SteppedScene(eng::AppConfig config = {}) : app(config) {}
+
+    void Step(int frames = 1);
+    void Run(double seconds);
+
+    // The AI hunter "Enemy" at `at`, looking along +z, kept still so that only what the test
+    // does to it happens; `bodyOutline` gives its body the switched-off outline of the match's.
+    EnemyAI* AddHunterAI(eng::Vec3 at, bool bodyOutline = false);
+};
+
+// A small match scene around the human's character: what the character's and the disguise's
+// scenes both hold. Each builds its own, in the order its tests rely on.
+struct HumanScene : SteppedScene {
+    GameManager* gm = nullptr;
+    GameSys* sys = nullptr;
+    eng::GameObject* camera = nullptr;  // "Main Camera"
+    eng::GameObject* player = nullptr;  // "PlayerArmature"
+    ThirdPersonController* tpc = nullptr;
+    CharacterManager* cm = nullptr;
+    eng::GameObject* body = nullptr;
+
+    using SteppedScene::SteppedScene;
+
+    // The main camera, tagged "MainCamera".
+    eng::GameObject* AddMainCamera();
+    // The human's rig at `at` (AddPlayerRig), kept in the fields above.
+    PlayerRig AddPlayer(eng::Vec3 at = {0.0f, 0.0f, 0.0f});
+    // The match controller "GameSys" with the human's character.
+    GameSys* AddGameSys();
+
+    // Puts the character at `at` (the trigger pass of the next physics step sees it there).
+    void Teleport(eng::Vec3 at);
+};
 
 }  // namespace matchscene

@@ -43,6 +43,19 @@ ui::RectTransform* Place(GameObject* g, int x, int y, int w, int h) {
     return rt;
 }
 
+// A filled image `name` of `color` at window pixels (x, y, w, h), filled to `amount` by `method`.
+ui::Image* Filled(Transform* canvas, const char* name, int x, int y, int w, int h, Color color,
+                  ui::Image::FillMethod method, float amount) {
+    auto* g = GameObject::Create(name, canvas);
+    Place(g, x, y, w, h);
+    auto* image = g->AddComponent<ui::Image>();
+    image->color = color;
+    image->type = ui::Image::Type::Filled;
+    image->fillMethod = method;
+    image->SetFillAmount(amount);
+    return image;
+}
+
 void BuildCharacter(Application& app, Vec3 at) {
     // A student in parts with joints at the hips, shoulders and neck, running.
     auto* root = GameObject::Create("Runner");
@@ -158,29 +171,14 @@ void BuildScene(Application& app) {
     Place(iconObj, Layout::kIconX, Layout::kIconY, Layout::kIconSize, Layout::kIconSize);
     iconObj->AddComponent<ui::Image>()->sprite = icon;
 
-    auto* radialObj = GameObject::Create("ReviveTimer", &canvasObj->transform());
-    Place(radialObj, Layout::kRadialX, Layout::kRadialY, Layout::kRadialSize, Layout::kRadialSize);
-    auto* radial = radialObj->AddComponent<ui::Image>();
-    radial->color = {0, 1, 1, 1};
-    radial->type = ui::Image::Type::Filled;
-    radial->fillMethod = ui::Image::FillMethod::Radial360;
-    radial->fillOrigin = 0;
-    radial->SetFillAmount(0.75f);
-
-    auto* barObj = GameObject::Create("HealthBar", &canvasObj->transform());
-    Place(barObj, Layout::kBarX, Layout::kBarY, Layout::kBarW, Layout::kBarH);
-    auto* bar = barObj->AddComponent<ui::Image>();
-    bar->color = {1, 0, 0, 1};
-    bar->type = ui::Image::Type::Filled;
-    bar->fillMethod = ui::Image::FillMethod::Horizontal;
-    bar->SetFillAmount(0.5f);
-    auto* columnObj = GameObject::Create("RepairColumn", &canvasObj->transform());
-    Place(columnObj, Layout::kColumnX, Layout::kColumnY, Layout::kColumnW, Layout::kColumnH);
-    auto* column = columnObj->AddComponent<ui::Image>();
-    column->color = {1, 1, 0, 1};
-    column->type = ui::Image::Type::Filled;
-    column->fillMethod = ui::Image::FillMethod::Vertical;
-    column->SetFillAmount(0.25f);
+    Transform* ui = &canvasObj->transform();
+    Filled(ui, "ReviveTimer", Layout::kRadialX, Layout::kRadialY, Layout::kRadialSize,
+           Layout::kRadialSize, {0, 1, 1, 1}, ui::Image::FillMethod::Radial360, 0.75f)
+        ->fillOrigin = 0;
+    Filled(ui, "HealthBar", Layout::kBarX, Layout::kBarY, Layout::kBarW, Layout::kBarH,
+           {1, 0, 0, 1}, ui::Image::FillMethod::Horizontal, 0.5f);
+    Filled(ui, "RepairColumn", Layout::kColumnX, Layout::kColumnY, Layout::kColumnW,
+           Layout::kColumnH, {1, 1, 0, 1}, ui::Image::FillMethod::Vertical, 0.25f);
 
     auto* tipObj = GameObject::Create("Tip", &canvasObj->transform());
     Place(tipObj, Layout::kTextX, Layout::kTextY, Layout::kTextW, Layout::kTextH);
