@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioService.h"
 #include "engine/audio/SdlMixerAudioDevice.h"
@@ -23,8 +24,10 @@ namespace app {
 
 namespace {
 
-constexpr int kWarmUpFrames = 30;     // uploads and first glyphs: not what a player sees later
-constexpr int kPassSampleEvery = 15;  // one frame in so many is drawn with pass timing
+// Uploads and first glyphs: the first 30 frames are not what a player sees later (in a short or
+// very slow run, the first half at most, so that some frames are always counted).
+constexpr size_t kWarmUpFrames = 30;
+constexpr int64_t kPassSampleEvery = 15;  // one frame in so many is drawn with pass timing
 
 // Frames at real time, as Run() plays them but uncapped, until the window is closed or
 // `quitAfter` seconds have passed; the frame-rate figures go to `reportPath` ("" none).
@@ -32,13 +35,13 @@ int RunMeasured(eng::SdlWindowLoop& loop, double quitAfter, const std::string& r
                 const std::string& context) {
     using Clock = std::chrono::steady_clock;
     FpsReport report;
+    std::vector<double> frames;  // wall seconds of the frames drawn without pass timing
     eng::gl::GlRenderer* renderer = loop.renderer();
     const auto start = Clock::now();
     auto last = start;
     double dt = 1.0 / 60.0;
-    for (int64_t n = 0;; ++n) {
-        const bool sample =
-            !reportPath.empty() && renderer && n >= kWarmUpFrames && n % kPassSampleEvery == 0;
+    for (int64_t n = 1;; ++n) {
+        const bool sample = !reportPath.empty() && renderer && n % kPassSampleEvery == 0;
         if (renderer) renderer->SetPassTiming(sample);
         if (!loop.Frame(dt)) break;
         const auto now = Clock::now();
@@ -46,13 +49,16 @@ int RunMeasured(eng::SdlWindowLoop& loop, double quitAfter, const std::string& r
         last = now;
         if (sample) {
             report.AddPasses(renderer->stats());
-        } else if (n >= kWarmUpFrames) {
-            report.AddFrame(spent);
+        } else {
+            frames.push_back(spent);
         }
         dt = std::clamp(spent, 1e-4, 0.25);
         if (quitAfter > 0 && std::chrono::duration<double>(now - start).count() >= quitAfter) {
             break;
         }
+    }
+    for (size_t i = std::min(kWarmUpFrames, frames.size() / 2); i < frames.size(); ++i) {
+        report.AddFrame(frames[i]);
     }
     if (renderer) renderer->SetPassTiming(false);
     if (reportPath.empty()) return 0;

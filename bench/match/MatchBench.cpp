@@ -16,6 +16,9 @@
 //   allocs_per_frame
 //                 heap allocations (malloc, calloc, realloc, operator new: every library's)
 //                 per frame in steady play, counted by this binary's own allocator wrappers
+//   alloc_frames_pct
+//                 share of the steady-play frames that allocated at all (the rest allocate
+//                 nothing; what remains are one-off events: an effect copied, a panel shown)
 // A third benchmark, cold_start, runs the game's binary `--headless --matches 0` as a child
 // process (boot to the hub and exit) and reports its CPU time (user + system), min and median.
 // After the table, one line per role with the same figures and each match's outcome, so a
@@ -91,6 +94,7 @@ struct RoleSummary {
     std::vector<std::string> outcomes;
     std::vector<double> frameUs;  // steady-play frames of all matches
     uint64_t playAllocs = 0;
+    uint64_t allocFrames = 0;  // steady-play frames with at least one allocation
 };
 RoleSummary g_summary[2];  // hider, hunter
 
@@ -159,6 +163,7 @@ std::string Outcome(const std::string& line) {
 struct FrameProbe {
     std::vector<double>* frameUs;
     uint64_t* allocs;
+    uint64_t* allocFrames;
     bool lastInPlay = false;
     std::chrono::steady_clock::time_point last;
     uint64_t lastAllocs = 0;
@@ -174,6 +179,7 @@ struct FrameProbe {
         if (inPlay && lastInPlay) {
             frameUs->push_back(std::chrono::duration<double, std::micro>(now - last).count());
             *allocs += a - lastAllocs;
+            if (a != lastAllocs) ++*allocFrames;
         }
         lastInPlay = inPlay;
         // Read the clock and the count again so the probe's own work stays outside the frame.
@@ -204,7 +210,7 @@ MatchRun PlayMatch(bool hider, uint64_t seed, RoleSummary& summary) {
         content::RegisterAll(app);
         app.LoadScene(content::kFirstScene);
         summary.frameUs.reserve(summary.frameUs.size() + 40000);
-        FrameProbe probe{&summary.frameUs, &summary.playAllocs, false, {}, 0};
+        FrameProbe probe{&summary.frameUs, &summary.playAllocs, &summary.allocFrames, false, {}, 0};
         app.AddHook(eng::Phase::Input, [&probe] { probe(); });
         eng::HeadlessLoop loop(app);
         loop.RunFrames(10);  // as the command line boots
@@ -250,6 +256,10 @@ void BM_Match(benchmark::State& state, bool hider) {
         s.frameUs.empty()
             ? 0
             : static_cast<double>(s.playAllocs) / static_cast<double>(s.frameUs.size());
+    state.counters["alloc_frames_pct"] =
+        s.frameUs.empty()
+            ? 0
+            : 100.0 * static_cast<double>(s.allocFrames) / static_cast<double>(s.frameUs.size());
     if (!peakReset) state.SetLabel("peak is the process's");
 }
 
@@ -321,13 +331,16 @@ int main(int argc, char** argv) {
         std::printf(
             "%s: %zu matches, %.1f s simulated in %.2f s wall = %.0f simulated s per wall s, "
             "peak memory %.1f MB, unfinished %d; frame p50 %.1f us p99 %.1f us max %.0f us, "
-            "%.2f allocations a frame; results %s\n",
+            "%.2f allocations a frame (%.2f %% of the frames allocate); results %s\n",
             role == 0 ? "hider" : "hunter", s.outcomes.size(), s.sim, s.wall,
             s.wall > 0 ? s.sim / s.wall : 0.0, s.peakMB, s.unfinished, Percentile(s.frameUs, 0.5),
             Percentile(s.frameUs, 0.99), Percentile(s.frameUs, 1.0),
             s.frameUs.empty()
                 ? 0.0
                 : static_cast<double>(s.playAllocs) / static_cast<double>(s.frameUs.size()),
+            s.frameUs.empty() ? 0.0
+                              : 100.0 * static_cast<double>(s.allocFrames) /
+                                    static_cast<double>(s.frameUs.size()),
             outcomes.c_str());
     }
     return 0;

@@ -2,6 +2,7 @@
 // fast-forwards to the asked game time and writes a picture that shows every layer drawn.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -97,14 +98,15 @@ TEST_F(WindowTest, AMeasuredRunQuitsOnTimeAndWritesItsFrameRateAndPassTimes) {
     std::filesystem::remove(path);
     app::WindowOptions o;
     o.hidden = true;
-    // Long enough for the 30 warm-up frames and a few timed ones on a slow, loaded machine
-    // (a sanitizer build on software GL draws only a few frames a second there).
-    o.quitAfter = 8.0;
+    o.quitAfter = 5.0;  // enough frames for a timed one even under a sanitizer
     o.fpsReport = path;
+    const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(app::RunWindowed(app, o), 0);
-    // Real time: the game ran about as long as asked, not a frame or an hour.
-    EXPECT_GE(app.unscaledTime(), 1.0f);
-    EXPECT_LT(app.unscaledTime(), 60.0f);
+    // Real time: the window stayed about as long as asked, not a frame or an hour.
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(wall, 5.0);
+    EXPECT_LT(wall, 60.0);
     std::string json;
     ASSERT_TRUE(eng::files::ReadAll(path, json));
     EXPECT_NE(json.find("\"window\":\"1280x720\""), std::string::npos) << json;
