@@ -99,32 +99,23 @@ float ArriveDistance(const NavMeshAgent& a) {
                                              : kArriveEpsilon;
 }
 
-// Every field of the bake input takes part in the comparisons below.
-static_assert(sizeof(NavBox) == 11 * sizeof(float), "compare every NavBox field in SameBake");
-static_assert(sizeof(NavBakeSettings) == 15 * sizeof(float),
-              "compare every NavBakeSettings field in SameSettings");
-
-bool SameBake(const std::vector<NavBox>& a, const std::vector<NavBox>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const NavBox& x, const NavBox& y) {
-        return x.center == y.center && x.halfExtents == y.halfExtents && x.rotation == y.rotation &&
-               x.area == y.area;
-    });
-}
-
-bool SameSettings(const NavBakeSettings& a, const NavBakeSettings& b) {
-    return a.agentRadius == b.agentRadius && a.agentHeight == b.agentHeight &&
-           a.maxClimb == b.maxClimb && a.maxSlope == b.maxSlope && a.cellSize == b.cellSize &&
-           a.cellHeight == b.cellHeight && a.minRegionArea == b.minRegionArea &&
-           a.mergeRegionArea == b.mergeRegionArea && a.maxEdgeLength == b.maxEdgeLength &&
-           a.maxEdgeError == b.maxEdgeError && a.detailSampleDistance == b.detailSampleDistance &&
-           a.detailMaxError == b.detailMaxError && a.maxGridCells == b.maxGridCells &&
-           a.maxAgents == b.maxAgents && a.snapDistance == b.snapDistance;
-}
-
 }  // namespace
 
+void DetourFree::operator()(dtNavMesh* p) const {
+    dtFreeNavMesh(p);
+}
+void DetourFree::operator()(dtNavMeshQuery* p) const {
+    dtFreeNavMeshQuery(p);
+}
+void DetourFree::operator()(dtCrowd* p) const {
+    dtFreeCrowd(p);
+}
+void DetourFree::operator()(dtQueryFilter* p) const {
+    delete p;
+}
+
 NavWorld::NavWorld(Application& app) : app_(app) {
-    filter_ = new dtQueryFilter();
+    filter_.reset(new dtQueryFilter());
     app.AddSceneLoadedHook([this](const std::string&) {
         needsBake_ = false;
         BakeScene();
@@ -138,11 +129,7 @@ NavWorld::~NavWorld() {
         a->world_ = nullptr;
         a->crowdIndex_ = -1;
     }
-    dtFreeCrowd(crowd_);
-    dtFreeNavMeshQuery(planQuery_);
-    dtFreeNavMeshQuery(query_);
-    dtFreeNavMesh(mesh_);
-    delete filter_;
+    FreeMesh();
 }
 
 void NavWorld::EnsureBaked() {
@@ -168,14 +155,11 @@ void NavWorld::Clear() {
 
 // Drops the mesh, its queries, the crowd and the planning queue (agents are the caller's).
 void NavWorld::FreeMesh() {
-    dtFreeCrowd(crowd_);
-    dtFreeNavMeshQuery(planQuery_);
-    dtFreeNavMeshQuery(query_);
-    dtFreeNavMesh(mesh_);
-    crowd_ = nullptr;
-    planQuery_ = nullptr;
-    query_ = nullptr;
-    mesh_ = nullptr;
+    // The crowd and the queries point into the mesh: they go first.
+    crowd_.reset();
+    planQuery_.reset();
+    query_.reset();
+    mesh_.reset();
     polyCount = 0;
     planJobs_.clear();
     planHead_ = 0;
@@ -197,30 +181,12 @@ bool NavWorld::Bake(const std::vector<NavBox>& boxes, bool mayReuse) {
 
     navbake::Result res;
     lastBakeReused = false;
-    if (mayReuse && !bakeCache_.data.empty() && SameBake(bakeCache_.boxes, boxes) &&
-        SameSettings(bakeCache_.settings, settings)) {
-        // Recast is deterministic: the same boxes and settings make the very same data.
-        res.size = static_cast<int>(bakeCache_.data.size());
-        res.data = static_cast<unsigned char*>(dtAlloc(bakeCache_.data.size(), DT_ALLOC_PERM));
-        if (res.data) std::copy(bakeCache_.data.begin(), bakeCache_.data.end(), res.data);
-        res.polygons = bakeCache_.polygons;
-        res.boundsMin = bakeCache_.boundsMin;
-        res.boundsMax = bakeCache_.boundsMax;
-        lastBakeReused = res.data != nullptr;
-    }
+    if (mayReuse && bakeCache_.Restore(boxes, settings, res)) lastBakeReused = true;
     if (!res.data) {
         res = navbake::Build(boxes, settings);
         // A bake that made nothing (the menu scene has no floor) keeps the last good one for
         // the next load of that level.
-        if (res.data) {
-            bakeCache_ = BakeCache{};
-            bakeCache_.boxes = boxes;
-            bakeCache_.settings = settings;
-            bakeCache_.data.assign(res.data, res.data + res.size);
-            bakeCache_.polygons = res.polygons;
-            bakeCache_.boundsMin = res.boundsMin;
-            bakeCache_.boundsMax = res.boundsMax;
-        }
+        if (res.data) bakeCache_.Keep(boxes, settings, res);
     }
     auto finish = [&] {
         lastBakeMs =
@@ -239,32 +205,22 @@ bool NavWorld::Bake(const std::vector<NavBox>& boxes, bool mayReuse) {
         finish();
         return false;
     }
-    mesh_ = dtAllocNavMesh();
+    mesh_.reset(dtAllocNavMesh());
     if (!mesh_ || dtStatusFailed(mesh_->init(res.data, res.size, DT_TILE_FREE_DATA))) {
-        if (mesh_) {
-            dtFreeNavMesh(mesh_);
-            mesh_ = nullptr;
-        }
+        mesh_.reset();
         dtFree(res.data);  // init did not take ownership
         LOG_WARN("nav mesh bake failed: Detour could not load the tile");
         finish();
         return false;
     }
-    query_ = dtAllocNavMeshQuery();
-    planQuery_ = dtAllocNavMeshQuery();
-    crowd_ = dtAllocCrowd();
+    query_.reset(dtAllocNavMeshQuery());
+    planQuery_.reset(dtAllocNavMeshQuery());
+    crowd_.reset(dtAllocCrowd());
     const int maxAgents = std::max(1, settings.maxAgents);
-    if (!query_ || dtStatusFailed(query_->init(mesh_, kQueryNodes)) || !planQuery_ ||
-        dtStatusFailed(planQuery_->init(mesh_, kPlanQueryNodes)) || !crowd_ ||
-        !crowd_->init(maxAgents, kMaxAgentRadius, mesh_)) {
-        dtFreeCrowd(crowd_);
-        dtFreeNavMeshQuery(planQuery_);
-        dtFreeNavMeshQuery(query_);
-        dtFreeNavMesh(mesh_);
-        crowd_ = nullptr;
-        planQuery_ = nullptr;
-        query_ = nullptr;
-        mesh_ = nullptr;
+    if (!query_ || dtStatusFailed(query_->init(mesh_.get(), kQueryNodes)) || !planQuery_ ||
+        dtStatusFailed(planQuery_->init(mesh_.get(), kPlanQueryNodes)) || !crowd_ ||
+        !crowd_->init(maxAgents, kMaxAgentRadius, mesh_.get())) {
+        FreeMesh();
         LOG_WARN("nav mesh bake failed: out of memory for queries");
         finish();
         return false;
@@ -304,7 +260,7 @@ bool NavWorld::NearestInBox(Vec3 p, float reach, float maxDistance, float& best,
     const float ext[3] = {half.x, half.y, half.z};
     scratch_.resize(4096);
     int n = 0;
-    query_->queryPolygons(center, ext, filter_, scratch_.data(), &n,
+    query_->queryPolygons(center, ext, filter_.get(), scratch_.data(), &n,
                           static_cast<int>(scratch_.size()));
     const float pos[3] = {p.x, p.y, p.z};
     best = maxDistance;
@@ -363,7 +319,8 @@ bool NavWorld::Path(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const {
     int n = 0;
     const float spos[3] = {a.position.x, a.position.y, a.position.z};
     float epos[3] = {b.position.x, b.position.y, b.position.z};
-    dtStatus st = query_->findPath(ra, rb, spos, epos, filter_, polys.data(), &n, kMaxPathPolys);
+    dtStatus st =
+        query_->findPath(ra, rb, spos, epos, filter_.get(), polys.data(), &n, kMaxPathPolys);
     if (dtStatusFailed(st) || n == 0) return false;
     bool complete =
         polys[static_cast<size_t>(n - 1)] == rb && !dtStatusDetail(st, DT_PARTIAL_RESULT);
@@ -498,8 +455,8 @@ bool NavWorld::SlideTarget(NavMeshAgent& a, Vec3 target) {
         dtPolyRef visited[16];
         int nvisited = 0;
         const float from[3] = {ag->npos[0], ag->npos[1], ag->npos[2]};
-        if (dtStatusFailed(query_->raycast(ag->corridor.getFirstPoly(), from, pos, filter_, &t,
-                                           normal, visited, &nvisited, 16)) ||
+        if (dtStatusFailed(query_->raycast(ag->corridor.getFirstPoly(), from, pos, filter_.get(),
+                                           &t, normal, visited, &nvisited, 16)) ||
             t < 1.0f) {
             return false;
         }
@@ -510,7 +467,7 @@ bool NavWorld::SlideTarget(NavMeshAgent& a, Vec3 target) {
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->corridor.getPathCount() == 0) {
         return false;
     }
-    if (!ag->corridor.moveTargetPosition(pos, query_, filter_)) return false;
+    if (!ag->corridor.moveTargetPosition(pos, query_.get(), filter_.get())) return false;
     const Vec3 end = FromArray(ag->corridor.getTarget());
     if (Distance(end, hit.position) > 0.1f) return false;  // the slide got blocked on the way
     std::copy(ag->corridor.getTarget(), ag->corridor.getTarget() + 3, ag->targetPos);

@@ -9,10 +9,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/navigation/NavBakeCache.h"
 #include "engine/navigation/NavMesh.h"
 
 class dtNavMesh;
@@ -24,6 +26,17 @@ struct dtQueryFilter;
 namespace eng {
 
 class NavMeshAgent;
+
+// Frees a Detour object with Detour's own free function: what holds the mesh, the queries, the
+// crowd and the filter, so that each is freed on one path whoever drops it.
+struct DetourFree {
+    void operator()(dtNavMesh* p) const;
+    void operator()(dtNavMeshQuery* p) const;
+    void operator()(dtCrowd* p) const;
+    void operator()(dtQueryFilter* p) const;
+};
+template <class T>
+using DetourPtr = std::unique_ptr<T, DetourFree>;
 
 class NavWorld : public Service {
   public:
@@ -71,6 +84,8 @@ class NavWorld : public Service {
     int polyCount = 0;
 
   private:
+    // Drops the mesh, its queries, the crowd and the planning queue (agents are the caller's):
+    // the one place they are freed.
     void FreeMesh();
     bool Bake(const std::vector<NavBox>& boxes, bool mayReuse);
     // Nearest point among the polygons overlapping the box of half size `reach` around `p`
@@ -101,10 +116,10 @@ class NavWorld : public Service {
 
     Application& app_;
     bool needsBake_ = true;
-    dtNavMesh* mesh_ = nullptr;
-    dtNavMeshQuery* query_ = nullptr;
-    dtCrowd* crowd_ = nullptr;
-    dtQueryFilter* filter_ = nullptr;
+    DetourPtr<dtNavMesh> mesh_;
+    DetourPtr<dtNavMeshQuery> query_;
+    DetourPtr<dtCrowd> crowd_;
+    DetourPtr<dtQueryFilter> filter_;
     std::vector<NavMeshAgent*> agents_;  // registration order; null entries compacted per step
     Vec3 meshMin_, meshMax_;             // bounds of the baked geometry
     mutable std::vector<unsigned int> scratch_;  // polygon list of nearest-point queries
@@ -113,17 +128,9 @@ class NavWorld : public Service {
     mutable std::vector<unsigned char> cornerFlags_;
     mutable std::vector<unsigned int> cornerPolys_;
     mutable std::vector<unsigned int> pathPolys_;
-    // The last bake's input and its Detour data: loading the same level again (the next match)
-    // reuses the data instead of running Recast once more on the same boxes.
-    struct BakeCache {
-        std::vector<NavBox> boxes;
-        NavBakeSettings settings;
-        std::vector<unsigned char> data;
-        int polygons = 0;
-        Vec3 boundsMin, boundsMax;
-    } bakeCache_;
+    NavBakeCache bakeCache_;  // the last bake, for the same level loaded again
     // The plan queue: one sliced search at a time in its own query, jobs in request order.
-    dtNavMeshQuery* planQuery_ = nullptr;
+    DetourPtr<dtNavMeshQuery> planQuery_;
     std::vector<PlanJob> planJobs_;
     size_t planHead_ = 0;       // first job not yet done
     bool planRunning_ = false;  // the head job's search is under way in planQuery_

@@ -23,6 +23,9 @@
 // (`isObject`); taking one leaves the other. The trace records each form taken ("disguise",
 // the form's PropType) and each turn back from a form (-1).
 // The prop buttons (`propShopList`) each run one loadout prop once (SetPropInGame).
+//
+// The disguise half (forms, copies, invisibility) is defined in CharacterManagerDisguise.cpp,
+// the rest in CharacterManager.cpp.
 #pragma once
 
 #include <string>
