@@ -123,9 +123,6 @@ const std::vector<TextPair> kTexts = {
     {"音效", "Sound effects"},
     {"语言", "Language"},
     {"中文", "English"},  // the language on screen, by its own name
-    {"对手AI", "Opponents"},
-    {"经典", "Classic"},
-    {"状态机", "State machine"},
     {"继续游戏", "Resume"},
     {"返回大厅", "Back to lobby"},
     {"对手AI", "Opponent AI"},
