@@ -119,6 +119,7 @@ for f in $(sources tests); do
         support)
             case "$sub" in
                 window) layers='engine' ;;
+                content) layers='engine|game|content' ;;
                 *) layers='engine|game' ;;
             esac ;;
         *) layers='engine|game|content|app' ;;

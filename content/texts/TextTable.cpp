@@ -259,6 +259,21 @@ const std::vector<TextPair>& TextTable::Entries() {
     return kTexts;
 }
 
+bool TextTable::HasChinese(std::string_view text) {
+    // CJK characters and the CJK and full-width punctuation are three-byte UTF-8 sequences
+    // that start with 0xE3 to 0xE9 or 0xEF (U+3000 to U+9FFF, U+FF00 to U+FFEF); English
+    // needs none of them ("…" starts with 0xE2).
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0xE3 && c <= 0xE9) return true;
+        if (c == 0xEF && i + 1 < text.size() &&
+            (static_cast<unsigned char>(text[i + 1]) & 0xFC) == 0xBC) {
+            return true;  // U+FF00 to U+FFFF: full-width forms
+        }
+    }
+    return false;
+}
+
 std::optional<std::string> TextTable::English(const std::string& zh) {
     static const std::unordered_map<std::string_view, const char*> exact = [] {
         std::unordered_map<std::string_view, const char*> m;
@@ -268,6 +283,7 @@ std::optional<std::string> TextTable::English(const std::string& zh) {
         return m;
     }();
     if (auto it = exact.find(zh); it != exact.end()) return std::string(it->second);
+    if (!HasChinese(zh)) return std::nullopt;  // numbers and the like: nothing to look for
     std::vector<std::string> parts;
     for (const TextPair& t : kTexts) {
         if (!HasParts(t.zh) || !Match(t.zh, zh, parts)) continue;

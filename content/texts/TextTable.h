@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct TextPair {
@@ -23,4 +24,7 @@ class TextTable {
     // The English of a text as the game shows it: an exact entry first, else the first entry
     // with parts that matches. nullopt when the table does not know the text.
     static std::optional<std::string> English(const std::string& zh);
+    // Whether a text has Chinese in it (CJK characters or their punctuation): only such texts
+    // need an English version; the rest (numbers, "X", key letters) read the same in both.
+    static bool HasChinese(std::string_view text);
 };

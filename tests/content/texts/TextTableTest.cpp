@@ -9,15 +9,6 @@
 
 namespace {
 
-// Chinese characters (and the full-width punctuation the texts use) are three-byte UTF-8
-// sequences starting 0xE3..0xE9; English needs none of them (the ellipsis is 0xE2).
-bool HasChinese(const std::string& s) {
-    for (unsigned char c : s) {
-        if (c >= 0xE3 && c <= 0xE9) return true;
-    }
-    return false;
-}
-
 size_t Count(const std::string& s, const std::string& what) {
     size_t n = 0;
     for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + what.size())) {
@@ -32,9 +23,9 @@ TEST(TextTableTest, EveryEntryHasItsChineseOnceAndAnEnglishWithTheSameParts) {
         const std::string zh = t.zh, en = t.en;
         SCOPED_TRACE(zh);
         EXPECT_TRUE(seen.insert(zh).second) << "listed twice";
-        EXPECT_TRUE(HasChinese(zh) || zh == "{}*{}");
+        EXPECT_TRUE(TextTable::HasChinese(zh) || zh == "{}*{}");
         EXPECT_FALSE(en.empty());
-        EXPECT_FALSE(HasChinese(en)) << en;
+        EXPECT_FALSE(TextTable::HasChinese(en)) << en;
         EXPECT_EQ(Count(zh, "{}"), Count(en, "{}"));
         EXPECT_EQ(Count(zh, "<color="), Count(en, "<color="));
         EXPECT_EQ(Count(zh, "</color>"), Count(en, "</color>"));
