@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/MatchRunner.h"
-#include "app/Preflight.h"
-#include "app/Report.h"
 #include "app/MenuPilot.h"
 #include "app/MenuVerbs.h"
+#include "app/Preflight.h"
+#include "app/Report.h"
 #include "app/Windowed.h"
 #include "content/Content.h"
 #include "content/texts/Language.h"
@@ -52,20 +52,14 @@ struct Options {
     std::string lang;  // "" the kept choice
     std::string menu;             // --menu: the menu state of a screenshot
     std::vector<MenuVerb> verbs;  // the menu verbs, in command-line order
+    bool botInWindow = false;  // --bot given without --headless: the bot plays in the window
+    double quitAfter = 0;
+    std::string fpsReport;
 };
 
-// "a,b,c" to its parts; empty parts are kept so that "a,,b" can be refused.
+// The loadout's keys (app/MenuVerbs.h: SplitList).
 std::vector<std::string> SplitProps(const std::string& text) {
-    std::vector<std::string> out;
-    if (text.empty()) return out;
-    size_t start = 0;
-    for (;;) {
-        size_t comma = text.find(',', start);
-        out.push_back(text.substr(start, comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return out;
+    return SplitList(text);
 }
 
 bool ParseLogLevel(const std::string& s, eng::LogLevel& out) {
@@ -89,11 +83,15 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
     config.seed = opt.seed;
     config.dataDir = eng::ResolveDataDir(opt.dataDir);
     std::string error;
-    // Headless matches take the loadout out of the save: refused before the folder is made.
-    const bool playsWithProps = opt.headless && opt.matches > 0;
+    // Headless matches take the loadout out of the save and play a character that must be
+    // unlocked: refused before the folder is made. Menu verbs may buy or unlock first; then
+    // the match start checks the same after them.
+    const bool playsWithProps = opt.headless && opt.matches > 0 && opt.verbs.empty();
     const std::vector<std::string> loadout =
         playsWithProps ? SplitProps(opt.props) : std::vector<std::string>{};
-    if (int rc = CheckBeforeWriting(config.dataDir, loadout, opt.trace, &error)) {
+    const int character =
+        playsWithProps ? (opt.character >= 0 ? opt.character : (opt.role == "hider" ? 0 : 4)) : -1;
+    if (int rc = CheckBeforeWriting(config.dataDir, loadout, opt.trace, &error, character)) {
         std::fprintf(stderr, "hideandseek: %s\n", error.c_str());
         return rc;
     }
@@ -135,7 +133,7 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
             // In a window the game opens on the hub. A screenshot presses the menus' buttons
             // by itself: to the menu state asked for, or into a match that the bot plays.
             AddDesktopControls(application);
-            if (!wopt.screenshot.empty()) {
+            if (!wopt.screenshot.empty() || opt.botInWindow) {
                 std::vector<std::string> presses;
                 if (!opt.menu.empty()) {
                     MenuStatePresses(opt.menu, m.hider, presses);
@@ -146,21 +144,18 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
                 AddMenuPilot(application, presses);
             }
             rc = windowed(application, wopt);
-        } else {
-            if (!opt.verbs.empty()) RunMenuVerbs(application, loop, opt.verbs);
-            if (opt.matches > 0) {
-                Report report(opt.role);
-                if (!opt.report.empty()) report.Listen();
-                rc = RunMatches(application, m);
-                if (!opt.report.empty()) {
-                    report.Stop();
-                    std::printf("%s", report.Table().c_str());
-                    std::fflush(stdout);
-                    if (!report.Write(opt.report)) {
-                        std::fprintf(stderr, "hideandseek: cannot write the report %s\n",
-                                     opt.report.c_str());
-                        if (rc == 0) rc = 2;
-                    }
+        } else if (opt.matches > 0) {
+            Report report(opt.role);
+            if (!opt.report.empty()) report.Listen();
+            rc = RunMatches(application, m);
+            if (!opt.report.empty()) {
+                report.Stop();
+                std::printf("%s", report.Table().c_str());
+                std::fflush(stdout);
+                if (!report.Write(opt.report)) {
+                    std::fprintf(stderr, "hideandseek: cannot write the report %s\n",
+                                 opt.report.c_str());
+                    if (rc == 0) rc = 3;
                 }
             }
         }
@@ -211,6 +206,11 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
     cli.add_option("--ai", opt.ai,
                    "Which AI plays the matches: direct or fsm (kept for later runs; first direct)");
     cli.add_option("--at", opt.at, "Game time of the screenshot, seconds")->capture_default_str();
+    cli.add_option("--quit-after", opt.quitAfter,
+                   "Close the window after this many seconds of real time (0: never)");
+    cli.add_option("--fps-report", opt.fpsReport,
+                   "Draw uncapped and write the frame rate (mean, 1% low, worst frame, pass "
+                   "times) to this file as JSON when the window closes");
     cli.add_option("--lang", opt.lang,
                    "Language of the texts for this run: zh or en (default the one chosen in the "
                    "settings, else zh)");
@@ -334,6 +334,10 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
         }
         if (!opt.menu.empty() && opt.screenshot.empty()) return usage("--menu needs --screenshot");
     }
+    if (!(opt.quitAfter >= 0)) return usage("--quit-after must be 0 or more seconds");
+    opt.botInWindow = !opt.headless && cli.count("--bot") > 0;
+    wopt.quitAfter = opt.quitAfter;
+    wopt.fpsReport = opt.fpsReport;
     wopt.fullscreen = opt.fullscreen;
     wopt.screenshot = opt.screenshot;
     wopt.at = opt.at;

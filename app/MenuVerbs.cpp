@@ -27,18 +27,6 @@ const char* const kKeys[6] = {"bloodBag",    "speedShoes", "perspectivePowder",
 const char* const kStoreButtons[7] = {"player1", "player2", "player3", "player4",
                                       "enemy1",  "enemy2",  "enemy3"};
 
-std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t comma = text.find(',', start);
-        out.push_back(text.substr(start, comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return out;
-}
-
 bool ParseInt(const std::string& s, int lo, int hi, int& out) {
     if (s.empty() || s.size() > 9) return false;
     for (char c : s) {
@@ -130,7 +118,7 @@ std::string Run(eng::Application& app, MenuHand& hand, const MenuVerb& v) {
         StorePanel* store = Hub() ? Hub()->storePanel : nullptr;
         std::string what;
         if (v.name == "buy") {
-            for (const std::string& key : Split(v.arg)) {
+            for (const std::string& key : SplitList(v.arg)) {
                 const int coins = pd->money;
                 hand.Press("buy_" + key);
                 if (!what.empty()) what += ", ";
@@ -177,6 +165,19 @@ std::string Run(eng::Application& app, MenuHand& hand, const MenuVerb& v) {
 
 }  // namespace
 
+std::vector<std::string> SplitList(const std::string& text) {
+    std::vector<std::string> out;
+    if (text.empty()) return out;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = text.find(',', start);
+        out.push_back(text.substr(start, comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return out;
+}
+
 std::string CheckMenuVerbs(const std::vector<MenuVerb>& verbs) {
     for (const MenuVerb& v : verbs) {
         int n = 0;
@@ -187,7 +188,8 @@ std::string CheckMenuVerbs(const std::vector<MenuVerb>& verbs) {
         } else if (v.name == "unlock-fragments" || v.name == "unlock-video") {
             if (!ParseInt(v.arg, 0, 6, n)) return "--" + v.name + " takes a character id 0 to 6";
         } else if (v.name == "buy") {
-            for (const std::string& key : Split(v.arg)) {
+            if (v.arg.empty()) return "--buy needs at least one prop";
+            for (const std::string& key : SplitList(v.arg)) {
                 bool known = false;
                 for (const char* k : kKeys) known = known || key == k;
                 if (!known) return "--buy: unknown prop \"" + key + "\"";

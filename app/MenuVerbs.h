@@ -29,6 +29,8 @@ struct MenuVerb {
     std::string arg;   // its value ("" for the flags)
 };
 
+// "a,b,c" to its parts, empty parts kept (so that "a,,b" can be refused); "" has none.
+std::vector<std::string> SplitList(const std::string& text);
 // "" when every verb's argument is usable, else the usage message of the first that is not.
 std::string CheckMenuVerbs(const std::vector<MenuVerb>& verbs);
 // Sets the date the game sees from the `--today` verbs that come before any other verb, so

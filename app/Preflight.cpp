@@ -59,7 +59,7 @@ bool HasDisplay() {
 }
 
 int CheckBeforeWriting(const std::string& dataDir, const std::vector<std::string>& props,
-                       const std::string& traceFile, std::string* error) {
+                       const std::string& traceFile, std::string* error, int character) {
     auto fail = [error](const std::string& why) {
         if (error) *error = why;
         return 2;
@@ -87,12 +87,17 @@ int CheckBeforeWriting(const std::string& dataDir, const std::vector<std::string
                         parent.string() + " does not exist or cannot be written");
         }
     }
-    if (!props.empty()) {
+    if (!props.empty() || character >= 0) {
         PlayerData stock;
         stock.GetNewDate(SaveToLoad(saveText, saveStatus));
         for (const std::string& key : props) {
             const int* count = PropStock(stock, key);
             if (!count || *count <= 0) return fail("--props: no " + key + " in stock");
+        }
+        const std::vector<bool>& unlocked = stock.unlockCharacter;
+        if (character >= 0 && (character >= static_cast<int>(unlocked.size()) ||
+                               !unlocked[static_cast<size_t>(character)])) {
+            return fail("--character: character " + std::to_string(character) + " is locked");
         }
     }
     return 0;

@@ -23,10 +23,10 @@ bool HasDisplay();
 // The data folder's files before anything is created or written: 0 when the run may go on;
 // 2 with `error` set when Data.txt or prefs.json is there but cannot be read (permission, a
 // directory, a FIFO, a read failure), when the trace file's folder does not exist or cannot be
-// written, or when a loadout prop is not in stock in the save that will be loaded (a missing or
-// broken save has none).
+// written, when a loadout prop is not in stock in the save that will be loaded (a missing or
+// broken save has none), or when `character` (>= 0) is locked in it.
 int CheckBeforeWriting(const std::string& dataDir, const std::vector<std::string>& props,
-                       const std::string& traceFile, std::string* error);
+                       const std::string& traceFile, std::string* error, int character = -1);
 
 // After the run: `rc` unless a save, a preference or the trace could not be written, in which
 // case the reason goes to stderr and the result is kExitWriteFailed (when `rc` was 0).

@@ -5,6 +5,7 @@
 
 #include "content/disguise/DisguiseContent.h"
 #include "content/framework/IconSprites.h"
+#include "content/framework/PanelKit.h"
 #include "content/framework/UiBuild.h"
 #include "content/game/MatchSprites.h"
 #include "engine/core/Application.h"
@@ -33,54 +34,7 @@ const Color kPaper{0.97f, 0.96f, 0.92f};
 const Color kGold{1.0f, 0.85f, 0.30f};
 const Color kGreen{0.30f, 0.85f, 0.45f};
 
-struct Layout {
-    eng::Application& app;
-
-    eng::GameObject* Box(const std::string& name, eng::GameObject* parent, Vec2 anchor, Vec2 size,
-                         Color color, Vec2 offset = {}) {
-        eng::GameObject* go = ui::Rect(app, name, parent, anchor, offset, size);
-        auto* image = ui::AddImage(go, color);
-        image->sprite = sprites::PanelFrame();
-        image->type = eng::ui::Image::Type::Sliced;
-        image->raycastTarget = false;
-        return go;
-    }
-    eng::ui::Image* Picture(const std::string& name, eng::GameObject* parent, Vec2 anchor,
-                            Vec2 size, std::shared_ptr<eng::ui::Sprite> sprite,
-                            Color color = Color::White(), Vec2 offset = {}) {
-        eng::GameObject* go = ui::Rect(app, name, parent, anchor, offset, size);
-        auto* image = ui::AddImage(go, color);
-        image->sprite = std::move(sprite);
-        image->preserveAspect = true;
-        image->raycastTarget = false;
-        return image;
-    }
-    eng::ui::Text* Label(const std::string& name, eng::GameObject* parent, Vec2 anchor, Vec2 size,
-                         const std::string& text, int fontSize, Color color = Color::White(),
-                         Vec2 offset = {}) {
-        return ui::AddText(ui::Rect(app, name, parent, anchor, offset, size), text, fontSize,
-                           color);
-    }
-    eng::ui::Button* Button(const std::string& name, eng::GameObject* parent, Vec2 anchor,
-                            Vec2 size, const std::string& text, Color color, Vec2 offset = {}) {
-        eng::GameObject* go = ui::Rect(app, name, parent, anchor, offset, size);
-        auto* image = ui::AddImage(go, color);
-        image->sprite = sprites::PanelFrame();
-        image->type = eng::ui::Image::Type::Sliced;
-        auto* button = go->AddComponent<eng::ui::Button>();
-        if (!text.empty()) ui::AddText(ui::Fill(app, "Text", go), text, 44, kInk);
-        return button;
-    }
-    // A filled bar: its back on `go`, the fill as the first child.
-    eng::ui::Image* FillBar(eng::GameObject* go, Color back, Color fill) {
-        ui::AddImage(go, back)->raycastTarget = false;
-        eng::ui::Image* bar = ui::AddImage(ui::Fill(app, "Fill", go), fill);
-        bar->raycastTarget = false;
-        bar->type = eng::ui::Image::Type::Filled;
-        bar->fillMethod = eng::ui::Image::FillMethod::Horizontal;
-        return bar;
-    }
-};
+using Layout = ui::PanelKit;
 
 // ---------------------------------------------------------------- the HUD
 

@@ -6,6 +6,7 @@
 
 #include "content/disguise/DisguiseContent.h"
 #include "content/framework/IconSprites.h"
+#include "content/framework/PanelKit.h"
 #include "content/framework/UiBuild.h"
 #include "content/game/MatchSprites.h"
 #include "content/menus/MenuTexts.h"
@@ -61,44 +62,17 @@ const char* const kPropIcons[6] = {"PeekIcon/sd_daoju_1", "PeekIcon/sd_daoju_2",
                                    "PeekIcon/sd_daoju_7", "PeekIcon/sd_daoju_8"};
 const int kPrices[6] = {200, 300, 500, 600, 300, 500};
 
-struct Menu {
-    eng::Application& app;
-
+struct Menu : ui::PanelKit {
+    // A framed box (the menus call it a card).
     eng::GameObject* Card(const std::string& name, eng::GameObject* parent, Vec2 anchor, Vec2 size,
                           Color color, Vec2 offset = {}) {
-        eng::GameObject* go = ui::Rect(app, name, parent, anchor, offset, size);
-        auto* image = ui::AddImage(go, color);
-        image->sprite = sprites::PanelFrame();
-        image->type = eng::ui::Image::Type::Sliced;
-        image->raycastTarget = false;
-        return go;
-    }
-    eng::ui::Image* Picture(const std::string& name, eng::GameObject* parent, Vec2 anchor,
-                            Vec2 size, std::shared_ptr<eng::ui::Sprite> sprite,
-                            Color color = Color::White(), Vec2 offset = {}) {
-        eng::GameObject* go = ui::Rect(app, name, parent, anchor, offset, size);
-        auto* image = ui::AddImage(go, color);
-        image->sprite = std::move(sprite);
-        image->preserveAspect = true;
-        image->raycastTarget = false;
-        return image;
-    }
-    eng::ui::Text* Label(const std::string& name, eng::GameObject* parent, Vec2 anchor, Vec2 size,
-                         const std::string& text, int fontSize, Color color = Color::White(),
-                         Vec2 offset = {}) {
-        return ui::AddText(ui::Rect(app, name, parent, anchor, offset, size), text, fontSize,
-                           color);
+        return Box(name, parent, anchor, size, color, offset);
     }
     eng::ui::Button* Button(const std::string& name, eng::GameObject* parent, Vec2 anchor,
                             Vec2 size, const std::string& text, Color color, Vec2 offset = {},
                             int fontSize = 40, Color textColor = kInk) {
-        eng::GameObject* go = ui::Rect(app, name, parent, anchor, offset, size);
-        auto* image = ui::AddImage(go, color);
-        image->sprite = sprites::PanelFrame();
-        image->type = eng::ui::Image::Type::Sliced;
-        auto* button = go->AddComponent<eng::ui::Button>();
-        if (!text.empty()) ui::AddText(ui::Fill(app, "Text", go), text, fontSize, textColor);
-        return button;
+        return PanelKit::Button(name, parent, anchor, size, text, color, offset, fontSize,
+                                textColor);
     }
     // A closed panel over the whole canvas; `shade` dims what lies below (alpha 0 keeps it
     // visible). Presses never reach the panels below it.
@@ -591,7 +565,7 @@ TreasurePanel* BuildTreasurePanel(Menu& m, eng::GameObject* canvas) {
 }  // namespace
 
 MainPanel* BuildMenuPanels(eng::Application& app, GameManager& gm, eng::GameObject* canvas) {
-    Menu m{app};
+    Menu m{{app}};
     // The hub: clear in the middle, where the menu scene's character stands.
     eng::GameObject* hubObject = ui::Fill(app, "MainPanel", canvas);
     ui::AddImage(hubObject, Color(0, 0, 0, 0))->raycastTarget = false;

@@ -10,7 +10,7 @@
 #include "app/Windowed.h"
 #include "tests/e2e/CliRunner.h"
 #include "tests/support/window/Picture.h"
-#include "tests/support/window/Xvfb.h"
+#include "tests/support/window/WindowTest.h"
 
 namespace fs = std::filesystem;
 

@@ -19,7 +19,7 @@
 #include "game/match/GameSys.h"
 #include "game/match/SettlePanel.h"
 #include "game/menus/MainPanel.h"
-#include "tests/support/window/Xvfb.h"
+#include "tests/support/window/WindowTest.h"
 
 namespace fs = std::filesystem;
 
@@ -27,13 +27,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-class MenuWindowTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        auto& x = testing_support::Xvfb::Shared();
-        if (!x.available()) GTEST_SKIP() << "no Xvfb: " << x.why();
-    }
-};
+class MenuWindowTest : public testing_support::WindowTest {};
 
 bool Shown(const eng::Component* c) {
     return c && c->gameObject()->activeInHierarchy();

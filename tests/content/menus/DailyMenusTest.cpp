@@ -4,7 +4,7 @@
 #include "game/menus/SignPanel.h"
 #include "game/menus/StorePanel.h"
 #include "game/menus/TreasurePanel.h"
-#include "tests/game/menus/MenusFixture.h"
+#include "tests/content/menus/MenusFixture.h"
 
 using namespace menutest;
 

@@ -7,7 +7,7 @@
 #include "game/menus/CharacterPanel.h"
 #include "game/menus/ChatacterStorePanel.h"
 #include "game/menus/ModelPanel.h"
-#include "tests/game/menus/MenusFixture.h"
+#include "tests/content/menus/MenusFixture.h"
 
 using namespace menutest;
 
