@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Outline.h"
 #include "game/ai/hiders/AiPlayer.h"
+#include "game/ai/hiders/fsm/AIPlayer.h"
 #include "game/ai/hunter/EnemyAI.h"
 #include "game/character/CharacterManager.h"
 #include "game/character/ThirdPersonController.h"
@@ -54,7 +55,8 @@ void Machine::Update() {
 
     // Decoded: the repairer is released.
     if (eng::GameObject* repairer = repairPlayer) {
-        decodedBy_ = repairer->GetComponent<AiPlayer>() ? "ai" : "human";
+        decodedBy_ =
+            repairer->GetComponent<AiPlayer>() || repairer->GetComponent<AIPlayer>() ? "ai" : "human";
         if (auto* human = repairer->GetComponent<ThirdPersonController>()) {
             human->OutMachine();
             repairPlayer = nullptr;

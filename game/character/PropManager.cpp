@@ -6,6 +6,7 @@
 #include "engine/render/Outline.h"
 #include "game/ai/hiders/AiPlayer.h"
 #include "game/ai/hunter/EnemyAI.h"
+#include "game/ai/hunter/fsm/Enemy.h"
 #include "game/character/CharacterManager.h"
 #include "game/character/ThirdPersonController.h"
 #include "game/framework/GameManager.h"
@@ -98,6 +99,11 @@ void PropManager::EndPerspectivePowder() {
 void PropManager::FlashCamera() {
     if (ThirdPersonController* tpc = Controller()) tpc->Camera();
     if (EnemyAI* enemy = LiveHunterAI()) enemy->Dazzy();
+    // The state-machine hunter, where the match has it, is dazzled the same way.
+    if (Enemy* fsmHunter = Enemy::Instance;
+        fsmHunter && fsmHunter->gameObject()->activeInHierarchy()) {
+        fsmHunter->Dazzy();
+    }
     Invoke("EndFlashCamera", kFlashSeconds, [this] { EndFlashCamera(); });
 }
 

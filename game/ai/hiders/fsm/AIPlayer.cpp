@@ -96,7 +96,21 @@ void AIPlayer::InitFSM() {
 }
 
 void AIPlayer::Update() {
-    if (fsm && GameSys::Instance && GameSys::Instance->startGame) fsm->Update(gameObject());
+    if (!fsm || !GameSys::Instance || !GameSys::Instance->startGame) return;
+    motion_.Feed(gameObject()->name(), "hider_ai", transform().position(), MeansToMove(),
+                 eng::Time::deltaTime());
+    fsm->Update(gameObject());
+}
+
+void AIPlayer::OnDisable() {
+    motion_.Flush(gameObject()->name(), "hider_ai");
+}
+
+bool AIPlayer::MeansToMove() const {
+    const bool going = currentStateID == PlayerStateID::Search ||
+                       currentStateID == PlayerStateID::RunAway ||
+                       currentStateID == PlayerStateID::NullState;
+    return going && agent && agent->hasPath() && !agent->isStopped() && agent->speed > 0.0f;
 }
 
 void AIPlayer::FixedUpdate() {
@@ -255,9 +269,15 @@ void AIPlayer::StartRepair() {
     if (animator) animator->SetBool("Repair", true);
     // A machine whose reach the student already stands in is started at once: its trigger
     // met the student before the repair began and will not meet it again.
-    if (touching_ && !touching_->repairPlayer) {
-        currentMachine = touching_;
-        touching_->StartRepair(gameObject());
+    Machine* at = touching_;
+    GameSys* sys = GameSys::Instance;
+    if (!at && sys && index >= 0 && index < static_cast<int>(sys->machinesTrans.size()) &&
+        sys->machinesTrans[index] && AtMachine(sys->machinesTrans[index]->position(), 0.0f)) {
+        at = sys->machinesTrans[index]->gameObject()->GetComponent<Machine>();
+    }
+    if (at && !at->repairPlayer) {
+        currentMachine = at;
+        at->StartRepair(gameObject());
     }
 }
 
@@ -289,6 +309,14 @@ eng::Vec3 AIPlayer::GetRunAwayPos(float range) const {
         }
     }
     return own;
+}
+
+bool AIPlayer::AtMachine(eng::Vec3 machine, float distance) const {
+    const float d = eng::Distance(transform().position(), machine);
+    if (d <= distance) return true;
+    // Standing still near it: the walk got as close as the ground lets it.
+    return d <= kMachineReach && agent && !agent->pathPending() &&
+           agent->velocity().Length() < kStillSpeed;
 }
 
 Enemy* AIPlayer::HunterOf() const {

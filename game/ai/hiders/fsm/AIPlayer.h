@@ -22,6 +22,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/ai/MotionWatch.h"
 #include "game/ai/hiders/AIPlayerType.h"
 #include "game/ai/hiders/fsm/PlayerFSMSystem.h"
 
@@ -78,6 +79,8 @@ class AIPlayer : public eng::Behaviour {
     void Update() override;
     // Sight, object search, disguise timer and repair lock (not once dead).
     void FixedUpdate() override;
+    // The match is over for this student: its figures of motion go out.
+    void OnDisable() override;
 
     // Builds the six states and their transitions; Search is current.
     void InitFSM();
@@ -102,6 +105,9 @@ class AIPlayer : public eng::Behaviour {
     void DetectObj();
     void DetectHide();
 
+    // At the machine standing at `machine`: within `distance` of it, or (a machine whose
+    // nearest walkable ground lies farther off) standing still within kMachineReach of it.
+    bool AtMachine(eng::Vec3 machine, float distance) const;
     // A point on the nav mesh within `range` of a random offset around the student.
     eng::Vec3 GetRunAwayPos(float range) const;
     // The state-machine hunter's component on the hunter's object, or none (a human hunter).
@@ -115,9 +121,14 @@ class AIPlayer : public eng::Behaviour {
     static constexpr float kObjectSearchRadius = 4.0f;  // m
     static constexpr float kHideSeconds = 2.5f;         // disguised and unseen this long: hidden
     static constexpr float kSightRaise = 1.0f;          // sight lines aim this far above a target
-    static constexpr int kEscapeDraws = 30;  // draws of an escape point before staying put
+    static constexpr int kEscapeDraws = 30;       // draws of an escape point before staying put
+    static constexpr float kMachineReach = 2.0f;  // m: a walk's end this near is at the machine
+    static constexpr float kStillSpeed = 0.1f;    // m/s: slower than this is standing still
 
   private:
+    // Walking somewhere (for the figures of motion).
+    bool MeansToMove() const;
+    MotionWatch motion_;
     // The machine whose collider the student's trigger is touching (entered, not yet left).
     Machine* touching_ = nullptr;
 };

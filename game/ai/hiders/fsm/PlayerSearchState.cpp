@@ -46,8 +46,7 @@ void PlayerSearchState::Reason(eng::GameObject* /*npc*/) {
     GameSys* sys = GameSys::Instance;
     const int n = sys ? static_cast<int>(sys->machinesTrans.size()) : 0;
     if (n > 0 && ai->index >= 0 && ai->index < n && sys->machinesTrans[ai->index] &&
-        eng::Distance(ai->transform().position(), sys->machinesTrans[ai->index]->position()) <=
-            kArriveDistance) {
+        ai->AtMachine(sys->machinesTrans[ai->index]->position(), kArriveDistance)) {
         Machine* m = sys->machinesTrans[ai->index]->gameObject()->GetComponent<Machine>();
         // A machine someone else decodes, or one already decoded, sends it on to another.
         if (!m || (m->repairPlayer && m->repairPlayer != ai->gameObject()) || m->RepairComplete) {

@@ -58,8 +58,19 @@ void Enemy::InitFSM() {
 
 void Enemy::Update() {
     if (!GameSys::Instance || !GameSys::Instance->startGame) return;
+    motion_.Feed(gameObject()->name(), "hunter_ai", transform().position(), MeansToMove(),
+                 eng::Time::deltaTime());
     if (fsm) fsm->Update(gameObject());
     GetPlayerDis();
+}
+
+void Enemy::OnDisable() {
+    motion_.Flush(gameObject()->name(), "hunter_ai");
+}
+
+bool Enemy::MeansToMove() const {
+    const bool going = currentStateID != EnemyStateID::Attack;
+    return going && agent && agent->hasPath() && !agent->isStopped() && agent->speed > 0.0f;
 }
 
 void Enemy::FixedUpdate() {

@@ -17,6 +17,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Sequence.h"
+#include "game/ai/MotionWatch.h"
 #include "game/ai/hunter/fsm/EnemyFSMSystem.h"
 
 namespace eng {
@@ -60,6 +61,8 @@ class Enemy : public eng::Behaviour {
     // Spotting.
     void FixedUpdate() override;
     void OnDestroy() override;
+    // The match is over for this hunter: its figures of motion go out.
+    void OnDisable() override;
 
     void InitFSM();
     // Spotting: collects the students in view and keeps the nearest one as `playerTrans`.
@@ -93,4 +96,7 @@ class Enemy : public eng::Behaviour {
 
   private:
     eng::Sequence AttactFXPaly();
+    // Walking somewhere (for the figures of motion).
+    bool MeansToMove() const;
+    MotionWatch motion_;
 };
