@@ -52,6 +52,9 @@ struct Options {
     std::string lang;  // "" the kept choice
     std::string menu;             // --menu: the menu state of a screenshot
     std::vector<MenuVerb> verbs;  // the menu verbs, in command-line order
+    bool botInWindow = false;  // --bot given without --headless: the bot plays in the window
+    double quitAfter = 0;
+    std::string fpsReport;
 };
 
 // The loadout's keys (app/MenuVerbs.h: SplitList).
@@ -130,7 +133,7 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
             // In a window the game opens on the hub. A screenshot presses the menus' buttons
             // by itself: to the menu state asked for, or into a match that the bot plays.
             AddDesktopControls(application);
-            if (!wopt.screenshot.empty()) {
+            if (!wopt.screenshot.empty() || opt.botInWindow) {
                 std::vector<std::string> presses;
                 if (!opt.menu.empty()) {
                     MenuStatePresses(opt.menu, m.hider, presses);
@@ -152,7 +155,7 @@ int Boot(const Options& opt, WindowedRunner windowed, const WindowOptions& wopt)
                 if (!report.Write(opt.report)) {
                     std::fprintf(stderr, "hideandseek: cannot write the report %s\n",
                                  opt.report.c_str());
-                    if (rc == 0) rc = 2;
+                    if (rc == 0) rc = 3;
                 }
             }
         }
@@ -203,6 +206,11 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
     cli.add_option("--ai", opt.ai,
                    "Which AI plays the matches: direct or fsm (kept for later runs; first direct)");
     cli.add_option("--at", opt.at, "Game time of the screenshot, seconds")->capture_default_str();
+    cli.add_option("--quit-after", opt.quitAfter,
+                   "Close the window after this many seconds of real time (0: never)");
+    cli.add_option("--fps-report", opt.fpsReport,
+                   "Draw uncapped and write the frame rate (mean, 1% low, worst frame, pass "
+                   "times) to this file as JSON when the window closes");
     cli.add_option("--lang", opt.lang,
                    "Language of the texts for this run: zh or en (default the one chosen in the "
                    "settings, else zh)");
@@ -326,6 +334,10 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
         }
         if (!opt.menu.empty() && opt.screenshot.empty()) return usage("--menu needs --screenshot");
     }
+    if (!(opt.quitAfter >= 0)) return usage("--quit-after must be 0 or more seconds");
+    opt.botInWindow = !opt.headless && cli.count("--bot") > 0;
+    wopt.quitAfter = opt.quitAfter;
+    wopt.fpsReport = opt.fpsReport;
     wopt.fullscreen = opt.fullscreen;
     wopt.screenshot = opt.screenshot;
     wopt.at = opt.at;

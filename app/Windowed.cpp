@@ -1,8 +1,11 @@
 #include "app/Windowed.h"
 
 #include "app/DesktopScreenshot.h"
+#include "app/FpsReport.h"
 #include "app/WindowSettings.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +17,57 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SdlWindowLoop.h"
+#include "engine/render/gl/GlRenderer.h"
 
 namespace app {
+
+namespace {
+
+constexpr int kWarmUpFrames = 30;     // uploads and first glyphs: not what a player sees later
+constexpr int kPassSampleEvery = 15;  // one frame in so many is drawn with pass timing
+
+// Frames at real time, as Run() plays them but uncapped, until the window is closed or
+// `quitAfter` seconds have passed; the frame-rate figures go to `reportPath` ("" none).
+int RunMeasured(eng::SdlWindowLoop& loop, double quitAfter, const std::string& reportPath,
+                const std::string& context) {
+    using Clock = std::chrono::steady_clock;
+    FpsReport report;
+    eng::gl::GlRenderer* renderer = loop.renderer();
+    const auto start = Clock::now();
+    auto last = start;
+    double dt = 1.0 / 60.0;
+    for (int64_t n = 0;; ++n) {
+        const bool sample =
+            !reportPath.empty() && renderer && n >= kWarmUpFrames && n % kPassSampleEvery == 0;
+        if (renderer) renderer->SetPassTiming(sample);
+        if (!loop.Frame(dt)) break;
+        const auto now = Clock::now();
+        const double spent = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (sample) {
+            report.AddPasses(renderer->stats());
+        } else if (n >= kWarmUpFrames) {
+            report.AddFrame(spent);
+        }
+        dt = std::clamp(spent, 1e-4, 0.25);
+        if (quitAfter > 0 && std::chrono::duration<double>(now - start).count() >= quitAfter) {
+            break;
+        }
+    }
+    if (renderer) renderer->SetPassTiming(false);
+    if (reportPath.empty()) return 0;
+    std::string error;
+    if (!report.Write(reportPath, context, &error)) {
+        std::fprintf(stderr, "hideandseek: cannot write the fps report %s: %s\n",
+                     reportPath.c_str(), error.c_str());
+        return 1;
+    }
+    std::printf("fps: mean %.1f, 1%% low %.1f, worst frame %.1f ms over %d frames\n",
+                report.meanFps(), report.lowFps(), report.worstFrameMs(), report.frames());
+    return 0;
+}
+
+}  // namespace
 
 int RunWindowed(eng::Application& app, const WindowOptions& options) {
     WindowOptions o = options;
@@ -28,8 +80,11 @@ int RunWindowed(eng::Application& app, const WindowOptions& options) {
     cfg.fullscreen = o.fullscreen;
     cfg.hidden = o.hidden;
     cfg.font = o.font;
-    // A screenshot run must not wait for the display between its few drawn frames.
-    cfg.vsync = o.screenshot.empty();
+    // A screenshot run must not wait for the display between its few drawn frames, and a
+    // measured run draws as fast as it can.
+    const bool measured = !o.fpsReport.empty();
+    cfg.vsync = o.screenshot.empty() && !measured;
+    if (measured) cfg.maxFps = 0;
     // Sound through the desktop's mixer; with no output device the game stays silent (the
     // audio service logs one line and keeps the headless device).
     eng::AudioService::Get(app).SetDevice(std::make_unique<eng::SdlMixerAudioDevice>());
@@ -41,6 +96,14 @@ int RunWindowed(eng::Application& app, const WindowOptions& options) {
         return 1;
     }
     if (o.screenshot.empty()) {
+        if (o.quitAfter > 0 || measured) {
+            const std::string context = "\"window\":\"" + std::to_string(loop.drawableWidth()) +
+                                        "x" + std::to_string(loop.drawableHeight()) +
+                                        "\",\"gl\":\"" + loop.glDescription() + "\"";
+            const int rc = RunMeasured(loop, o.quitAfter, o.fpsReport, context);
+            RememberWindow(app.prefs(), loop.placement());
+            return rc;
+        }
         loop.Run();
         RememberWindow(app.prefs(), loop.placement());
         return 0;

@@ -10,13 +10,26 @@
 //   peak_MB       peak resident memory while the role's matches ran (VmHWM, reset per role
 //                 through /proc/self/clear_refs; where that is refused, the process peak)
 //   unfinished    matches that did not reach the settlement in the runner's time limit
+//   frame_p50_us, frame_p99_us, frame_max_us
+//                 wall time of one frame in steady play (from the start of play to the end
+//                 of the match), over all the role's matches
+//   allocs_per_frame
+//                 heap allocations (malloc, calloc, realloc, operator new: every library's)
+//                 per frame in steady play, counted by this binary's own allocator wrappers
+// A third benchmark, cold_start, runs the game's binary `--headless --matches 0` as a child
+// process (boot to the hub and exit) and reports its CPU time (user + system), min and median.
 // After the table, one line per role with the same figures and each match's outcome, so a
 // change that speeds things up can be checked for changing what the matches do.
 //
 // Run it on one core for figures comparable between machines: taskset -c 2 ./bench_match
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 
 #include <chrono>
 #include <cstdint>
@@ -31,8 +44,34 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "game/framework/GameManager.h"
+#include "game/match/GameSys.h"
+#include "game/match/SettlePanel.h"
 
 namespace fs = std::filesystem;
+
+// ---- allocation counting: every heap allocation of the process goes through these wrappers
+// (operator new calls malloc), which forward to glibc's own allocator.
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+}
+namespace {
+std::atomic<uint64_t> g_allocs{0};
+}
+extern "C" void* malloc(size_t n) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(n);
+}
+extern "C" void* calloc(size_t n, size_t m) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(n, m);
+}
+extern "C" void* realloc(void* p, size_t n) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, n);
+}
 
 namespace {
 
@@ -50,6 +89,8 @@ struct RoleSummary {
     double sim = 0, wall = 0, peakMB = 0;
     int unfinished = 0;
     std::vector<std::string> outcomes;
+    std::vector<double> frameUs;  // steady-play frames of all matches
+    uint64_t playAllocs = 0;
 };
 RoleSummary g_summary[2];  // hider, hunter
 
@@ -113,7 +154,42 @@ std::string Outcome(const std::string& line) {
     return field("result") + "/" + field("reason") + "/" + field("play_time");
 }
 
-MatchRun PlayMatch(bool hider, uint64_t seed) {
+// Times each frame of steady play: an Input hook runs once at the start of every frame, so the
+// time and allocations between two of its calls are one whole frame.
+struct FrameProbe {
+    std::vector<double>* frameUs;
+    uint64_t* allocs;
+    bool lastInPlay = false;
+    std::chrono::steady_clock::time_point last;
+    uint64_t lastAllocs = 0;
+
+    void operator()() {
+        const auto now = std::chrono::steady_clock::now();
+        const uint64_t a = g_allocs.load(std::memory_order_relaxed);
+        const GameSys* gs = GameSys::Instance;
+        const GameManager* gm = GameManager::Instance;
+        const bool settling =
+            gm && gm->settlePanel && gm->settlePanel->gameObject()->activeInHierarchy();
+        const bool inPlay = gs && gs->startGame && !settling;
+        if (inPlay && lastInPlay) {
+            frameUs->push_back(std::chrono::duration<double, std::micro>(now - last).count());
+            *allocs += a - lastAllocs;
+        }
+        lastInPlay = inPlay;
+        // Read the clock and the count again so the probe's own work stays outside the frame.
+        last = std::chrono::steady_clock::now();
+        lastAllocs = g_allocs.load(std::memory_order_relaxed);
+    }
+};
+
+double Percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    const size_t k = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())));
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
+    return v[k];
+}
+
+MatchRun PlayMatch(bool hider, uint64_t seed, RoleSummary& summary) {
     MatchRun run;
     const fs::path dir = fs::temp_directory_path() / ("hs-bench-match-" + std::to_string(getpid()) +
                                                       "-" + std::to_string(seed));
@@ -127,6 +203,9 @@ MatchRun PlayMatch(bool hider, uint64_t seed) {
         eng::Application app(config);
         content::RegisterAll(app);
         app.LoadScene(content::kFirstScene);
+        summary.frameUs.reserve(summary.frameUs.size() + 40000);
+        FrameProbe probe{&summary.frameUs, &summary.playAllocs, false, {}, 0};
+        app.AddHook(eng::Phase::Input, [&probe] { probe(); });
         eng::HeadlessLoop loop(app);
         loop.RunFrames(10);  // as the command line boots
         app::MatchOptions o;
@@ -150,7 +229,7 @@ void BM_Match(benchmark::State& state, bool hider) {
     const bool peakReset = ResetPeak();
     size_t next = 0;
     for (auto _ : state) {
-        const MatchRun run = PlayMatch(hider, kSeeds[next % kSeeds.size()]);
+        const MatchRun run = PlayMatch(hider, kSeeds[next % kSeeds.size()], s);
         ++next;
         s.sim += run.simSeconds;
         s.wall += run.wallSeconds;
@@ -164,6 +243,13 @@ void BM_Match(benchmark::State& state, bool hider) {
     state.counters["sim_s"] = s.sim;
     state.counters["peak_MB"] = s.peakMB;
     state.counters["unfinished"] = s.unfinished;
+    state.counters["frame_p50_us"] = Percentile(s.frameUs, 0.50);
+    state.counters["frame_p99_us"] = Percentile(s.frameUs, 0.99);
+    state.counters["frame_max_us"] = Percentile(s.frameUs, 1.0);
+    state.counters["allocs_per_frame"] =
+        s.frameUs.empty()
+            ? 0
+            : static_cast<double>(s.playAllocs) / static_cast<double>(s.frameUs.size());
     if (!peakReset) state.SetLabel("peak is the process's");
 }
 
@@ -175,6 +261,50 @@ BENCHMARK_CAPTURE(BM_Match, hunter, false)
     ->Iterations(static_cast<int64_t>(kSeeds.size()))
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
+
+// CPU time (user + system) of one run of the game's binary booting to the hub and exiting.
+double ColdStartCpuMs() {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, 1);
+            dup2(null, 2);
+        }
+        const std::string data =
+            fs::temp_directory_path() / ("hs-bench-cold-" + std::to_string(getpid()));
+        execl(HS_GAME_BINARY, HS_GAME_BINARY, "--headless", "--matches", "0", "--data-dir",
+              data.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid < 0) return -1;
+    int status = 0;
+    rusage ru{};
+    if (wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return -1;
+    }
+    auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3;
+    };
+    return ms(ru.ru_utime) + ms(ru.ru_stime);
+}
+
+void BM_ColdStart(benchmark::State& state) {
+    std::vector<double> cpu;
+    for (auto _ : state) {
+        const double ms = ColdStartCpuMs();
+        if (ms < 0) {
+            state.SkipWithError("the game's binary did not boot to the hub");
+            return;
+        }
+        cpu.push_back(ms);
+        state.SetIterationTime(ms * 1e-3);
+    }
+    std::sort(cpu.begin(), cpu.end());
+    state.counters["cpu_min_ms"] = cpu.front();
+    state.counters["cpu_median_ms"] = cpu[cpu.size() / 2];
+}
+BENCHMARK(BM_ColdStart)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -190,9 +320,15 @@ int main(int argc, char** argv) {
         for (const std::string& o : s.outcomes) outcomes += (outcomes.empty() ? "" : " ") + o;
         std::printf(
             "%s: %zu matches, %.1f s simulated in %.2f s wall = %.0f simulated s per wall s, "
-            "peak memory %.1f MB, unfinished %d; results %s\n",
+            "peak memory %.1f MB, unfinished %d; frame p50 %.1f us p99 %.1f us max %.0f us, "
+            "%.2f allocations a frame; results %s\n",
             role == 0 ? "hider" : "hunter", s.outcomes.size(), s.sim, s.wall,
-            s.wall > 0 ? s.sim / s.wall : 0.0, s.peakMB, s.unfinished, outcomes.c_str());
+            s.wall > 0 ? s.sim / s.wall : 0.0, s.peakMB, s.unfinished, Percentile(s.frameUs, 0.5),
+            Percentile(s.frameUs, 0.99), Percentile(s.frameUs, 1.0),
+            s.frameUs.empty()
+                ? 0.0
+                : static_cast<double>(s.playAllocs) / static_cast<double>(s.frameUs.size()),
+            outcomes.c_str());
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/framework/UiBuild.h"
+#include "content/game/FsmGameScene.h"
 #include "content/texts/LanguageSwitch.h"
 #include "content/game/Effects.h"
 #include "engine/core/Application.h"
@@ -438,7 +439,7 @@ SettingPanel* BuildSettingPanel(eng::Application& app, eng::GameObject* parent, 
     auto* panel = root->AddComponent<SettingPanel>();
 
     eng::GameObject* window =
-        ui::Rect(app, "Window", root, {0.5f, 0.5f}, {}, {720, inMatch ? 560.0f : 440.0f});
+        ui::Rect(app, "Window", root, {0.5f, 0.5f}, {}, {720, inMatch ? 650.0f : 530.0f});
     ui::AddImage(window, Color(0.16f, 0.2f, 0.3f, 0.96f));
     ui::AddText(ui::Rect(app, "Title", window, {0.5f, 1.0f}, {0, -50}, {400, 60}), "设置", 44);
 
@@ -456,6 +457,7 @@ SettingPanel* BuildSettingPanel(eng::Application& app, eng::GameObject* parent, 
     panel->musicImage = row("音乐", "music_btn", -140);
     panel->effectImage = row("音效", "effect_btn", -230);
     LanguageSwitch::AddRow(app, window, -320);
+    AddAiChoiceRow(app, window, -410);
 
     if (inMatch) {
         PanelButton(app, "coutinue_btn", window, {0.5f, 0.0f}, {-170, 90}, {300, 80}, "继续游戏",

@@ -1,7 +1,8 @@
 // The game's 23 sound clips (SoundName), synthesized by code: short beeps, thumps and noise
 // bursts for the effects, seamless loops for running, decoding and the heartbeat, and two
 // looping tunes for the menu and the match. Deterministic: the same samples on every run.
-// Costs: about 1 MB of samples, made once per process on first use (a few milliseconds).
+// Costs: about 1 MB of samples, each clip's made when a device first plays it (a headless run
+// makes none; the whole set takes about 15 ms).
 #pragma once
 
 #include <memory>

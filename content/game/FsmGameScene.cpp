@@ -1,12 +1,16 @@
 #include "content/game/FsmGameScene.h"
 
+#include "content/framework/UiBuild.h"
 #include "content/game/Animators.h"
 #include "content/game/Effects.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/ai/hiders/fsm/AIPlayer.h"
 #include "game/ai/hunter/fsm/Enemy.h"
+#include "game/menus/AiSwitch.h"
 
 namespace content {
 
@@ -71,6 +75,16 @@ MatchCast FsmCast() {
     cast.hunter = BuildFsmHunter;
     cast.student = BuildFsmStudent;
     return cast;
+}
+
+void AddAiChoiceRow(eng::Application& app, eng::GameObject* window, float y) {
+    ui::AddText(ui::Rect(app, "ai_btn_label", window, {0.5f, 1.0f}, {-130, y}, {260, 60}), "对手AI",
+                36);
+    eng::GameObject* button = ui::Rect(app, "ai_btn", window, {0.5f, 1.0f}, {130, y}, {200, 72});
+    ui::AddImage(button, Color(0.3f, 0.45f, 0.7f));
+    button->AddComponent<eng::ui::Button>();
+    auto* sw = button->AddComponent<AiSwitch>();
+    sw->label = ui::AddText(ui::Fill(app, "Text", button), AiSwitch::kDirectLabel, 32);
 }
 
 void BuildFsmGameScene(eng::Application& app, const GameSceneOptions& options) {

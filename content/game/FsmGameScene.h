@@ -15,6 +15,10 @@ namespace content {
 // The state-machine pair.
 MatchCast FsmCast();
 
+// The settings panel's row for the AI choice: the caption "对手AI" and the button "ai_btn"
+// (an AiSwitch), centred on `y` below the top of `window` (the panel's layout units).
+void AddAiChoiceRow(eng::Application& app, eng::GameObject* window, float y);
+
 // Builds the match scene with the state-machine pair.
 void BuildFsmGameScene(eng::Application& app, const GameSceneOptions& options = {});
 

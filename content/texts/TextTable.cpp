@@ -8,14 +8,14 @@ namespace {
 // Grouped by where the player meets them. Names first: other texts carry them as parts.
 const std::vector<TextPair> kTexts = {
     // The game's name (title screen, loading screen)
-    {"校园躲猫猫", "Hide and Seek at School"},
+    {"校园躲猫猫", "Hide & Seek"},
 
     // Characters: names and stories
     {"迪西", "Dixie"},
     {"小丽", "Lily"},
     {"崔西", "Tracy"},
     {"斯蒂文", "Steven"},
-    {"疯狂兔", "Crazy Bunny"},
+    {"疯狂兔", "Mad Bunny"},
     {"欺诈者", "Trickster"},
     {"吸血鬼", "Vampire"},
     {"我", "You"},
@@ -35,7 +35,7 @@ const std::vector<TextPair> kTexts = {
      "already has the nerve and decisiveness of a grown-up"},
     {"疯狂兔本来是游乐园的一个皮套演员，随着经济不景气，游乐场被迫关门。之后几年时间里，"
      "有人看到一个发出怪异嚎叫的皮套兔人在游乐园里徘徊",
-     "Crazy Bunny was a costumed performer at an amusement park until hard times closed it "
+     "Mad Bunny was a costumed performer at an amusement park until hard times closed it "
      "down. For years afterwards, people saw a rabbit-suited figure roaming the park, howling "
      "strangely"},
     {"欺诈者没有五官，他们喜欢伪装成人类来迷惑迷路的旅人，而被带走的人就再也没有回来过",
@@ -48,10 +48,10 @@ const std::vector<TextPair> kTexts = {
     // Props: the names in stores, loadouts and on the match buttons, and gifts of them
     {"医疗包", "Medkit"},
     {"加速跑鞋", "Speed Shoes"},
-    {"显性磷粉", "Revealing Powder"},
-    {"闪光相机", "Flash Camera"},
+    {"显性磷粉", "Reveal Dust"},
+    {"闪光相机", "Camera"},
     {"智力药丸", "Brain Pill"},
-    {"隐形披风", "Invisibility Cloak"},
+    {"隐形披风", "Cloak"},
     {"血包", "Medkit"},
     {"加速鞋", "Speed Shoes"},
     {"碎片", "Fragments"},
@@ -157,7 +157,7 @@ const std::vector<TextPair> kTexts = {
     {"返回", "Back"},
 
     // The character panel and the character store
-    {"选择角色", "Choose a character"},
+    {"选择角色", "Character"},
     {"看视频解锁", "Unlock with a video"},
     {"携带道具", "Props to take"},
     {"已选道具（点击取下）", "Chosen props (tap to remove)"},
@@ -184,7 +184,7 @@ const std::vector<TextPair> kTexts = {
     {"七日签到", "Seven-day sign-in"},
     {"第{}天", "Day {}"},
     {"金币×200", "200 coins"},
-    {"新角色", "New character"},
+    {"新角色", "Character"},
     {"已领取", "Claimed"},
     {"看视频签到", "Sign in with a video"},
     {"免费宝箱", "Free chests"},

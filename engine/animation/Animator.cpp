@@ -344,11 +344,10 @@ void Animator::FireEvents(double from, double to) {
     if (to <= from) return;
     const AnimatorStateDef& def = bound_->states()[static_cast<size_t>(state_)];
     const double d = StateDuration();
-    struct Due {
-        double at;
-        size_t event;
-    };
-    std::vector<Due> due;
+    // The due firings go on this animator's scratch list above what an outer call holds (a
+    // handler may advance us again), so steady play allocates nothing here.
+    std::vector<DueEvent>& due = dueEvents_;
+    const size_t base = due.size();
     const auto& events = bound_->events();
     for (size_t i = 0; i < events.size(); ++i) {
         const AnimationEventDef& e = events[i];
@@ -366,21 +365,23 @@ void Animator::FireEvents(double from, double to) {
             due.push_back({local + kmin * d, i});
         }
     }
-    if (due.empty()) return;
-    std::stable_sort(due.begin(), due.end(),
-                     [](const Due& a, const Due& b) { return a.at < b.at; });
+    const size_t end = due.size();
+    if (end == base) return;
+    std::stable_sort(due.begin() + static_cast<long>(base), due.end(),
+                     [](const DueEvent& a, const DueEvent& b) { return a.at < b.at; });
     const unsigned serial = playSerial_;
-    // Copy the names: a handler may swap the controller.
-    std::vector<std::string> names;
-    names.reserve(due.size());
-    for (const Due& x : due) names.push_back(events[x.event].function);
-    for (const std::string& name : names) {
+    // Hold the controller: a handler may swap ours, and the names are read from it.
+    const std::shared_ptr<AnimatorController> keep = controller;
+    const AnimatorController* source = bound_;
+    for (size_t k = base; k < end; ++k) {
+        const std::string& name = source->events()[due[k].event].function;
         if (gameObject()->SendMessage(name) == 0) {
             LOG_DEBUG("{}: animation event {} has no receiver", gameObject()->name(), name);
         }
         // A handler that switches the state or disables us ends this state's events.
         if (playSerial_ != serial || !isActiveAndEnabled() || controller.get() != bound_) break;
     }
+    due.resize(base);
 }
 
 }  // namespace eng

@@ -84,7 +84,13 @@ class Animator : public ClonableComponent<Animator> {
     bool BindForRead() const { return const_cast<Animator*>(this)->Bind(); }
     float StateDuration() const;
 
+    struct DueEvent {
+        double at;     // seconds into the state
+        size_t event;  // index in the controller's events
+    };
+
     AnimationSystem* system_ = nullptr;
+    std::vector<DueEvent> dueEvents_;  // scratch of FireEvents
     const AnimatorController* bound_ = nullptr;
     std::weak_ptr<AnimatorController> boundLife_;  // tells a new controller at the same address
     std::vector<Value> values_;

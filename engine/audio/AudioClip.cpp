@@ -5,8 +5,19 @@
 
 namespace eng {
 
+const std::vector<int16_t>& AudioClip::Samples() {
+    if (render) {
+        // Cleared first: a render that reads the clip sees it as made.
+        auto make = std::move(render);
+        render = nullptr;
+        make(*this);
+    }
+    return samples;
+}
+
 size_t AudioClip::frames() const {
     if (channels < 1 || channels > 2) return 0;
+    if (render) return renderFrames;
     return samples.size() / static_cast<size_t>(channels);
 }
 

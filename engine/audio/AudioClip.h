@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,9 +15,18 @@ struct AudioClip {
     std::string name;
     int sampleRate = 44100;        // frames per second [limit: > 0]
     int channels = 1;              // 1 mono, 2 stereo [limit: 1..2]
-    std::vector<int16_t> samples;  // interleaved, frames() * channels values
+    std::vector<int16_t> samples;  // interleaved, frames() * channels values (see render)
 
-    // Whole frames held (a trailing partial frame is ignored).
+    // A clip whose samples are made on first use: while `render` is set, the clip is
+    // `renderFrames` frames long and holds no samples yet; Samples() calls it once (it fills
+    // `samples`) and clears it. Devices that play sound read Samples(); the headless device
+    // needs only the length, so a headless run never synthesizes a sound.
+    std::function<void(AudioClip&)> render;
+    size_t renderFrames = 0;  // frames that `render` will make
+
+    // The samples, made now when they are still to be rendered.
+    const std::vector<int16_t>& Samples();
+    // Whole frames held or to be rendered (a trailing partial frame is ignored).
     size_t frames() const;
     // Seconds; 0 for an empty or malformed clip.
     float length() const;

@@ -63,10 +63,11 @@ struct SdlMixerAudioDevice::Impl {
         }
         auto c = std::make_unique<Chunk>();
         c->clip = clip;
+        const std::vector<int16_t>& samples = clip->Samples();  // synthesized on first play
         size_t bytes = clip->frames() * static_cast<size_t>(clip->channels) * sizeof(int16_t);
         cvt.len = static_cast<int>(bytes);
         c->data.resize(bytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
-        std::memcpy(c->data.data(), clip->samples.data(), bytes);
+        std::memcpy(c->data.data(), samples.data(), bytes);
         if (cvt.needed) {
             cvt.buf = c->data.data();
             if (SDL_ConvertAudio(&cvt) < 0) {

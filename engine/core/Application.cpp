@@ -56,9 +56,9 @@ Application* Application::CurrentOrNull() {
     return g_current;
 }
 
-void Application::Guard(const char* what, const Object* who, const std::function<void()>& fn) {
+void Application::LogCallbackError(const char* what, const Object* who) {
     try {
-        fn();
+        throw;
     } catch (const std::exception& e) {
         const GameObject* g = dynamic_cast<const GameObject*>(who);
         if (!g) {
@@ -148,12 +148,19 @@ void Application::SyncComponent(Component* c) {
 }
 
 void Application::SyncHierarchy(GameObject* g) {
-    // Copy: callbacks may add components or children.
-    std::vector<Component*> comps;
-    for (auto& c : g->components_) comps.push_back(c.get());
-    for (Component* c : comps) SyncComponent(c);
-    std::vector<Transform*> kids = g->transform_.children();
-    for (Transform* t : kids) t->gameObject()->RefreshActive();
+    // Copy: callbacks may add components or children. The copies go on shared stacks (this
+    // call nests through RefreshActive), read by index and popped at the end.
+    const size_t compBase = syncComponents_.size();
+    for (auto& c : g->components_) syncComponents_.push_back(c.get());
+    const size_t compEnd = syncComponents_.size();
+    for (size_t i = compBase; i < compEnd; ++i) SyncComponent(syncComponents_[i]);
+    syncComponents_.resize(compBase);
+    const size_t kidBase = syncChildren_.size();
+    const auto& children = g->transform_.children();
+    syncChildren_.insert(syncChildren_.end(), children.begin(), children.end());
+    const size_t kidEnd = syncChildren_.size();
+    for (size_t i = kidBase; i < kidEnd; ++i) syncChildren_[i]->gameObject()->RefreshActive();
+    syncChildren_.resize(kidBase);
 }
 
 void Application::CancelOwned(Behaviour* b) {
@@ -488,11 +495,8 @@ void Application::AddHook(Phase phase, std::function<void()> hook) {
 
 void Application::RunHooks(Phase p) {
     auto& list = hooks_[static_cast<int>(p)];
-    // A hook may add hooks (a service created on first use): run a copy, as the list may move.
-    for (size_t i = 0; i < list.size(); ++i) {
-        const std::function<void()> hook = list[i];
-        Guard("engine hook", nullptr, hook);
-    }
+    // By index: a hook may add hooks, which the deque appends without moving this one.
+    for (size_t i = 0; i < list.size(); ++i) Guard("engine hook", nullptr, list[i]);
 }
 
 void Application::Step(double dt) {
@@ -556,31 +560,31 @@ void Application::RunStartsAndUpdates() {
 }
 
 void Application::RunDelayedCalls() {
-    std::vector<size_t> due;
-    for (size_t i = 0; i < delayed_.size(); ++i) {
-        if (!delayed_[i].dead && delayed_[i].due <= timeUs_) due.push_back(i);
+    // The due calls in due order, copied out as (order, due): running one may schedule more,
+    // which can move the list. The scratch list keeps its capacity from frame to frame.
+    std::vector<DueCall>& runs = dueScratch_;
+    runs.clear();
+    for (const DelayedCall& d : delayed_) {
+        if (!d.dead && d.due <= timeUs_) runs.push_back({d.order, d.due});
     }
-    std::sort(due.begin(), due.end(), [this](size_t a, size_t b) {
-        if (delayed_[a].due != delayed_[b].due) return delayed_[a].due < delayed_[b].due;
-        return delayed_[a].order < delayed_[b].order;
+    if (runs.empty()) return;
+    std::sort(runs.begin(), runs.end(), [](const DueCall& a, const DueCall& b) {
+        if (a.due != b.due) return a.due < b.due;
+        return a.order < b.order;
     });
-    // Copy the due calls out: running one may schedule more (which reallocates the list).
-    struct Run {
-        uint64_t order;
-        int64_t due;
-    };
-    std::vector<Run> runs;
-    for (size_t i : due) runs.push_back({delayed_[i].order, delayed_[i].due});
-    for (const Run& r : runs) {
+    for (const DueCall& r : runs) {
         auto it = std::find_if(delayed_.begin(), delayed_.end(),
                                [&](const DelayedCall& d) { return d.order == r.order; });
         if (it == delayed_.end() || it->dead) continue;
-        std::function<void()> fn = it->fn;
         Behaviour* owner = it->owner;
+        // A one-shot call is spent: its function moves out (no copy); a repeating one stays.
+        std::function<void()> fn;
         if (it->repeat > 0) {
             it->due += it->repeat;
+            fn = it->fn;
         } else {
             it->dead = true;
+            fn = std::move(it->fn);
         }
         scheduleNow_ = r.due;
         Guard("delayed call", owner, fn);

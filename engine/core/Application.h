@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,7 +39,7 @@ class Component;
 
 // Per-application state of an engine subsystem, created on first use by GetService<T>().
 class Service {
-public:
+  public:
     virtual ~Service() = default;
 };
 
@@ -58,7 +59,7 @@ struct AppConfig {
 };
 
 class Application {
-public:
+  public:
     explicit Application(AppConfig config = {});
     ~Application();
     Application(const Application&) = delete;
@@ -72,10 +73,12 @@ public:
     void Step(double dt);
 
     // ---- time (seconds unless named in microseconds)
-    float deltaTime() const;           // scaled frame time; fixedDeltaTime inside FixedUpdate
+    float deltaTime() const;  // scaled frame time; fixedDeltaTime inside FixedUpdate
     float unscaledDeltaTime() const { return static_cast<float>(unscaledDtUs_) * 1e-6f; }
     float time() const { return static_cast<float>(static_cast<double>(timeUs_) * 1e-6); }
-    float unscaledTime() const { return static_cast<float>(static_cast<double>(unscaledUs_) * 1e-6); }
+    float unscaledTime() const {
+        return static_cast<float>(static_cast<double>(unscaledUs_) * 1e-6);
+    }
     float fixedDeltaTime() const { return static_cast<float>(kFixedStepUs) * 1e-6f; }
     float timeScale() const { return timeScale_; }
     void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
@@ -115,6 +118,15 @@ public:
         return out;
     }
     std::vector<GameObject*> RootObjects() const;
+    // The first root object (in RootObjects' order) for which `pred` answers true, without
+    // making the list; `pred` must not create or destroy objects.
+    template <class Pred>
+    GameObject* FindRoot(Pred&& pred) const {
+        for (auto& o : objects_) {
+            if (!o->transform().parent() && pred(o.get())) return o.get();
+        }
+        return nullptr;
+    }
     size_t objectCount() const { return objects_.size(); }
 
     // While a build scope is open (scene and template builders), Awake and OnEnable wait until
@@ -181,10 +193,20 @@ public:
     InputState& input() { return input_; }
     const std::string& dataDir() const { return config_.dataDir; }
 
-    // Runs `fn`, logging and swallowing an exception so that only this callback ends.
-    void Guard(const char* what, const Object* who, const std::function<void()>& fn);
+    // Runs `fn`, logging and swallowing an exception so that only this callback ends. A
+    // template, so a capturing lambda is called directly (no std::function made per call).
+    template <class Fn>
+    void Guard(const char* what, const Object* who, Fn&& fn) {
+        try {
+            fn();
+        } catch (...) {
+            LogCallbackError(what, who);
+        }
+    }
+    // Logs the exception being handled as the error of callback `what` of `who`.
+    static void LogCallbackError(const char* what, const Object* who);
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class Behaviour;
@@ -198,6 +220,10 @@ private:
         uint64_t order;
         std::function<void()> fn;
         bool dead = false;
+    };
+    struct DueCall {
+        uint64_t order;
+        int64_t due;
     };
     struct RunningSequence {
         Behaviour* owner;
@@ -250,6 +276,11 @@ private:
 
     std::vector<DelayedCall> delayed_;
     uint64_t delayedOrder_ = 0;
+    std::vector<DueCall> dueScratch_;
+    // Stacks of the lists that nested callers copy before running callbacks (scratch).
+    std::vector<Component*> syncComponents_;
+    std::vector<Transform*> syncChildren_;
+    std::vector<Behaviour*> messageTargets_;
     std::vector<std::unique_ptr<RunningSequence>> sequences_;
 
     std::map<std::string, SceneBuilder> scenes_;
@@ -265,7 +296,8 @@ private:
     std::map<std::string, TemplateBuilder> templates_;
     std::unordered_map<std::string, std::shared_ptr<void>> assets_;
 
-    std::vector<std::function<void()>> hooks_[static_cast<int>(Phase::Count)];
+    // A deque: a hook may add hooks (a service made on first use) without moving the others.
+    std::deque<std::function<void()>> hooks_[static_cast<int>(Phase::Count)];
     std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
     std::vector<Service*> serviceOrder_;
 };

@@ -20,7 +20,9 @@ void GameObject::SetActive(bool active) {
     RefreshActive();
 }
 
-void GameObject::OnParentChanged() { RefreshActive(); }
+void GameObject::OnParentChanged() {
+    RefreshActive();
+}
 
 void GameObject::RefreshActive() {
     const Transform* p = transform_.parent();
@@ -49,16 +51,21 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
 
 int GameObject::SendMessage(std::string_view message) {
     int n = 0;
-    // Copy the list: a handler may add components.
-    std::vector<Behaviour*> targets;
+    // Copy the list: a handler may add components (or send messages of its own, so the copy
+    // goes on the application's shared stack and is read by index).
+    std::vector<Behaviour*>& targets = app_->messageTargets_;
+    const size_t base = targets.size();
     for (auto& c : components_) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.push_back(b);
     }
-    for (Behaviour* b : targets) {
+    const size_t end = targets.size();
+    for (size_t i = base; i < end; ++i) {
+        Behaviour* b = targets[i];
         bool handled = false;
         app_->Guard("message handler", b, [&] { handled = b->HandleMessage(message); });
         n += handled ? 1 : 0;
     }
+    targets.resize(base);
     return n;
 }
 

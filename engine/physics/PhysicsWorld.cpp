@@ -519,6 +519,8 @@ struct PhysicsWorld::Impl {
     std::vector<Entry*> overlaps;
     std::vector<RawHit> hits;
     std::vector<TriggerEvent> events;
+    std::vector<TriggerEvent> sending;        // the events being sent (scratch)
+    std::vector<Ref<Behaviour>> sendTargets;  // behaviours hearing a trigger event (scratch)
 
     Entry* Find(const Collider* c) const {
         auto* e = static_cast<Entry*>(c->backendHandle);
@@ -981,15 +983,19 @@ void PhysicsWorld::Step() {
 
     // Handlers may end contacts (disable, deactivate, destroy): such a contact sends nothing
     // more. Work on a copy, as a handler may run queries that reuse the scratch lists.
-    std::vector<TriggerEvent> events = std::move(m.events);
+    std::vector<TriggerEvent>& events = m.sending;
+    events.swap(m.events);
     m.events.clear();
-    auto send = [this](GameObject* g, Collider* other, bool enter) {
-        std::vector<Ref<Behaviour>> targets;
+    auto send = [this, &m](GameObject* g, Collider* other, bool enter) {
+        // The object's behaviours, held by reference on a shared stack (a handler may destroy
+        // them); the stack keeps its capacity, so steady play allocates nothing here.
+        const size_t base = m.sendTargets.size();
         for (auto& c : g->components()) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.emplace_back(b);
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) m.sendTargets.emplace_back(b);
         }
-        for (auto& r : targets) {
-            Behaviour* b = r.get();
+        const size_t end = m.sendTargets.size();
+        for (size_t k = base; k < end; ++k) {
+            Behaviour* b = m.sendTargets[k].get();
             if (!b || !b->isActiveAndEnabled()) continue;
             if (enter) {
                 app_.Guard("OnTriggerEnter", b, [b, other] { b->OnTriggerEnter(other); });
@@ -997,6 +1003,7 @@ void PhysicsWorld::Step() {
                 app_.Guard("OnTriggerExit", b, [b, other] { b->OnTriggerExit(other); });
             }
         }
+        m.sendTargets.erase(m.sendTargets.begin() + static_cast<long>(base), m.sendTargets.end());
     };
     for (auto& ev : events) {
         Collider* a = ev.a.get();
@@ -1010,6 +1017,7 @@ void PhysicsWorld::Step() {
         send(a->gameObject(), b, ev.enter);
         send(b->gameObject(), a, ev.enter);
     }
+    events.clear();
 }
 
 }  // namespace eng

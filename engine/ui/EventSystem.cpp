@@ -201,7 +201,8 @@ void EventSystem::RemoveFrameListener(FrameListener* listener) {
 }
 
 void EventSystem::RunFrame() {
-    auto listeners = frameListeners_;
+    std::vector<FrameListener*>& listeners = frameRun_;
+    listeners.assign(frameListeners_.begin(), frameListeners_.end());
     for (FrameListener* l : listeners) {
         // A listener removed by an earlier one this frame is skipped.
         if (std::find(frameListeners_.begin(), frameListeners_.end(), l) == frameListeners_.end())
@@ -226,10 +227,10 @@ Button* FindButtonIn(const GameObject* g, std::string_view name) {
 }  // namespace
 
 Button* FindButton(Application& app, std::string_view name) {
-    for (GameObject* root : app.RootObjects()) {
-        if (auto* b = FindButtonIn(root, name)) return b;
-    }
-    return nullptr;
+    Button* found = nullptr;
+    app.FindRoot(
+        [&](const GameObject* root) { return (found = FindButtonIn(root, name)) != nullptr; });
+    return found;
 }
 
 bool ClickButton(Application& app, std::string_view name) {

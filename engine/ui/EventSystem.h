@@ -100,6 +100,7 @@ class EventSystem : public Service {
     Vec2 screenSize_{};
     std::vector<std::unique_ptr<Press>> presses_;
     std::vector<FrameListener*> frameListeners_;
+    std::vector<FrameListener*> frameRun_;  // this frame's listeners (keeps its capacity)
 };
 
 // Root canvases in drawing order (lowest sortingOrder first).

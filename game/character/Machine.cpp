@@ -62,6 +62,12 @@ void Machine::Update() {
             ai->StopRepair();
         }
     }
+    // The human hider still at its repair here after a team-mate took the machine over is
+    // released too: the trigger is switched off below, so no exit would ever end that repair.
+    if (CharacterManager* cm = CharacterManager::Instance;
+        cm && cm->repair && cm->currentMachine == this && cm->personController) {
+        cm->personController->OutMachine();
+    }
     if (!RepairComplete) Complete();
     // A decoded machine has nothing left to repair, even when the release above stopped a
     // different machine (an AI hider stops the first machine within its reach).

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Files.h"
+
 #include "app/Windowed.h"
 #include "engine/core/Application.h"
 #include "tests/support/window/Picture.h"
@@ -85,6 +87,32 @@ TEST_F(WindowTest, ScreenshotOfTheTestSceneShowsEveryLayer) {
     EXPECT_GT(pic.Count(Layout::kIconX, Layout::kIconY, Layout::kIconSize, Layout::kIconSize, 230,
                         51, 77, 40),
               2000);
+}
+
+TEST_F(WindowTest, AMeasuredRunQuitsOnTimeAndWritesItsFrameRateAndPassTimes) {
+    Application app;
+    render_test::BuildScene(app);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "hs_fps_report.json").string();
+    std::filesystem::remove(path);
+    app::WindowOptions o;
+    o.hidden = true;
+    o.quitAfter = 2.0;
+    o.fpsReport = path;
+    ASSERT_EQ(app::RunWindowed(app, o), 0);
+    // Real time: the game ran about as long as asked, not a frame or an hour.
+    EXPECT_GE(app.unscaledTime(), 1.0f);
+    EXPECT_LT(app.unscaledTime(), 30.0f);
+    std::string json;
+    ASSERT_TRUE(eng::files::ReadAll(path, json));
+    EXPECT_NE(json.find("\"window\":\"1280x720\""), std::string::npos) << json;
+    EXPECT_EQ(json.find("\"frames\":0,"), std::string::npos) << json;
+    EXPECT_EQ(json.find("\"pass_samples\":0,"), std::string::npos) << json;
+    // The scene has lit meshes and UI: both passes wrote fragments in the timed frames.
+    const size_t frags = json.find("\"pass_megafragments\"");
+    ASSERT_NE(frags, std::string::npos) << json;
+    EXPECT_EQ(json.find("\"opaque\":0.00", frags), std::string::npos) << json;
+    EXPECT_EQ(json.find("\"ui\":0.00", frags), std::string::npos) << json;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -169,6 +170,32 @@ struct GlRenderer::Impl {
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     uint64_t frames = 0;
     RenderStats stats;
+    bool timePasses = false;
+    std::chrono::steady_clock::time_point passStart;
+    GLuint fragmentQuery = 0;
+    // Starts timing a frame's passes (when on): the first pass starts now.
+    void BeginPasses() {
+        if (!timePasses) return;
+        glFinish();  // what an earlier frame left queued is not this frame's
+        if (!fragmentQuery) glGenQueries(1, &fragmentQuery);
+        glBeginQuery(GL_SAMPLES_PASSED, fragmentQuery);
+        passStart = std::chrono::steady_clock::now();
+    }
+    // Ends `pass` when timing: waits for the rasteriser, books the time and the fragments
+    // since the last mark, and starts the next pass (none after the UI, the last one).
+    void EndPass(RenderPass pass) {
+        if (!timePasses) return;
+        glEndQuery(GL_SAMPLES_PASSED);
+        glFinish();
+        const auto now = std::chrono::steady_clock::now();
+        const int i = static_cast<int>(pass);
+        stats.passMs[i] += std::chrono::duration<double, std::milli>(now - passStart).count();
+        GLuint64 fragments = 0;
+        glGetQueryObjectui64v(fragmentQuery, GL_QUERY_RESULT, &fragments);
+        stats.passFragments[i] += static_cast<double>(fragments);
+        if (pass != RenderPass::Ui) glBeginQuery(GL_SAMPLES_PASSED, fragmentQuery);
+        passStart = std::chrono::steady_clock::now();
+    }
     FontAtlas font;
     UiRenderer ui;
     bool fontWarned = false;
@@ -188,6 +215,7 @@ struct GlRenderer::Impl {
         if (softVao) glDeleteVertexArrays(1, &softVao);
         if (lit) glDeleteProgram(lit);
         if (soft) glDeleteProgram(soft);
+        if (fragmentQuery) glDeleteQueries(1, &fragmentQuery);
     }
 
     static void Release(GpuMesh& m) {
@@ -405,6 +433,12 @@ struct GlRenderer::Impl {
             else
                 opaque.push_back(item);
         }
+        // Opaque meshes nearest first: a software rasteriser tests depth before it shades, so
+        // what hides behind a nearer mesh costs almost nothing (back to front, the floor and
+        // walls were shaded and then painted over).
+        std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+            return a.distance < b.distance;
+        });
         std::sort(translucent.begin(), translucent.end(),
                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
     }
@@ -557,6 +591,32 @@ struct GlRenderer::Impl {
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 GlRenderer::~GlRenderer() = default;
 
+const char* RenderPassName(RenderPass pass) {
+    switch (pass) {
+        case RenderPass::Clear:
+            return "clear";
+        case RenderPass::Opaque:
+            return "opaque";
+        case RenderPass::Blobs:
+            return "blobs";
+        case RenderPass::Outlines:
+            return "outlines";
+        case RenderPass::Translucent:
+            return "translucent";
+        case RenderPass::Particles:
+            return "particles";
+        case RenderPass::Ui:
+            return "ui";
+        case RenderPass::Count:
+            break;
+    }
+    return "?";
+}
+
+void GlRenderer::SetPassTiming(bool on) {
+    impl_->timePasses = on;
+}
+
 const RenderStats& GlRenderer::stats() const {
     return impl_->stats;
 }
@@ -599,6 +659,8 @@ bool GlRenderer::Init(const std::string& fontOverride, std::string* error) {
 void GlRenderer::Render(Application& app, int width, int height, float dt) {
     Impl& m = *impl_;
     m.stats = RenderStats{};
+    m.stats.passesTimed = m.timePasses;
+    m.BeginPasses();
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (++m.frames % 600 == 0) m.CollectMeshes();
@@ -608,8 +670,12 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    // Depth and stencil now; the colour once, below: the camera's background where its viewport
+    // fills the window, else black with the viewport's background inside (one full-screen
+    // clear less a frame than black everywhere first).
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    bool colourCleared = false;
 
     RenderWorld* world = app.FindService<RenderWorld>();
     Camera* cam = Camera::main();
@@ -632,12 +698,18 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
             cam->pixelWidth = width;
             cam->pixelHeight = height;
             glViewport(vx, vy, vw, vh);
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(vx, vy, vw, vh);
+            if (vx != 0 || vy != 0 || vw != width || vh != height) {
+                glClearColor(0, 0, 0, 1);
+                glClear(GL_COLOR_BUFFER_BIT);
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(vx, vy, vw, vh);
+            }
             Color bg = cam->backgroundColor;
             glClearColor(bg.r, bg.g, bg.b, 1);
             glClear(GL_COLOR_BUFFER_BIT);
             glDisable(GL_SCISSOR_TEST);
+            colourCleared = true;
+            m.EndPass(RenderPass::Clear);
 
             m.PoseCharacters(app, dt);
             const Transform& ct = cam->transform();
@@ -673,18 +745,29 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
                 m.SetMaterial(it.material, 1.0f);
                 m.DrawMesh(it.renderer, it.model);
             }
+            m.EndPass(RenderPass::Opaque);
             m.DrawBlobs(*world);
+            m.EndPass(RenderPass::Blobs);
             glUseProgram(m.lit);
             m.DrawOutlines(*world, vw, vh);
+            m.EndPass(RenderPass::Outlines);
             m.DrawTranslucent();
+            m.EndPass(RenderPass::Translucent);
             m.DrawParticles(*world, ToGlm(ct.right()), up);
+            m.EndPass(RenderPass::Particles);
             glDisable(GL_CULL_FACE);
             glDisable(GL_DEPTH_TEST);
         }
     }
+    if (!colourCleared) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        m.EndPass(RenderPass::Clear);
+    }
     glViewport(0, 0, width, height);
     m.font.BeginFrame();
     m.ui.Draw(app, width, height, m.stats);
+    m.EndPass(RenderPass::Ui);
     glBindVertexArray(0);
 }
 

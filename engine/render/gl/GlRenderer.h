@@ -25,6 +25,12 @@ namespace eng::gl {
 
 class FontAtlas;
 
+// The parts of a frame, in drawing order, as the pass timing reports them.
+enum class RenderPass { Clear, Opaque, Blobs, Outlines, Translucent, Particles, Ui, Count };
+constexpr int kRenderPassCount = static_cast<int>(RenderPass::Count);
+// "clear", "opaque", "blobs", "outlines", "translucent", "particles", "ui".
+const char* RenderPassName(RenderPass pass);
+
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
@@ -32,6 +38,13 @@ struct RenderStats {
     int meshesCulled = 0;  // renderers outside the view
     int particles = 0;
     int uiQuads = 0;
+    // Milliseconds of each pass, filled only in a frame drawn with pass timing on (each pass
+    // then ends with glFinish, so the time is the rasteriser's own; such a frame is slower).
+    bool passesTimed = false;
+    double passMs[kRenderPassCount] = {};
+    // Fragments each pass wrote (an occlusion query; timed frames only): the pixels it shaded,
+    // so overdraw shows as a number that the machine's load does not blur.
+    double passFragments[kRenderPassCount] = {};
 };
 
 class GlRenderer {
@@ -52,6 +65,8 @@ class GlRenderer {
     static bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
 
     const RenderStats& stats() const;
+    // Times the passes of the next frames drawn (see RenderStats::passMs) while on.
+    void SetPassTiming(bool on);
     FontAtlas& font();
 
   private:

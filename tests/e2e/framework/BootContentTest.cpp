@@ -80,7 +80,11 @@ TEST(BootContentTest, TheClipsAndIconsTheGameNames) {
     EXPECT_TRUE(sound->m_Bg->isPlaying());
     // Different sounds sound different.
     std::set<std::vector<int16_t>> distinct;
-    for (auto& [name, clip] : sound->audioDic) distinct.insert(clip->samples);
+    for (auto& [name, clip] : sound->audioDic) {
+        const float announced = clip->length();  // known before the clip is synthesized
+        distinct.insert(clip->Samples());
+        EXPECT_FLOAT_EQ(clip->length(), announced) << name;
+    }
     EXPECT_EQ(distinct.size(), 23u);
 
     AssetManager* assets = AssetManager::instance;

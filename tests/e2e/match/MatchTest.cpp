@@ -12,6 +12,7 @@
 #include "app/Cli.h"
 #include "app/MatchRunner.h"
 #include "app/MenuPilot.h"
+#include "app/Report.h"
 #include "content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/Files.h"
@@ -402,6 +403,71 @@ TEST(MatchE2E, AKnockDownWindowRunningOutAfterTheEndChangesNothing) {
         EXPECT_EQ(trace.find("knocked_out"), std::string::npos);
         fs::remove_all(dir);
     }
+}
+
+// The run's figures from the trace: a match counts from its start to its first ending; what
+// comes after that ending (another ending, a decode, a tip) is counted apart until the next
+// scene; stuck time and crossings add up per actor kind.
+TEST(ReportTest, CountsEachMatchOnceAndWhatCameAfterItsEnd) {
+    app::Report report("hider");
+    const char* lines[] = {
+        R"({"t":1.0,"event":"scene_loaded","name":"Game"})",
+        R"({"t":10.0,"event":"play_start"})",
+        R"({"t":20.0,"event":"machine_decoded","machine":"M","repairNum":1,"by":"ai"})",
+        R"({"t":25.0,"event":"rescue_start","who":"AIPlayer1"})",
+        R"({"t":35.0,"event":"rescue_end","who":"AIPlayer1","finished":true})",
+        R"({"t":40.0,"event":"knocked_down","who":"PlayerArmature"})",
+        R"({"t":41.0,"event":"stuck","who":"Enemy","kind":"hunter_ai","seconds":9.0})",
+        R"({"t":42.0,"event":"wall_cross","who":"AIPlayer2","kind":"hider_ai"})",
+        R"({"t":110.0,"event":"match_end","final":true,"reason":"gate"})",
+        R"({"t":111.0,"event":"match_end","final":false,"reason":"knocked_out"})",
+        R"({"t":112.0,"event":"tip","text":"late"})",
+        R"({"t":112.0,"event":"motion","who":"Enemy","kind":"hunter_ai","seconds":100.0,"stuck":9.0})",
+        R"({"t":120.0,"event":"scene_loaded","name":"Main"})",
+        R"({"t":121.0,"event":"tip","text":"a menu tip"})",
+        R"({"t":130.0,"event":"play_start"})",
+        R"({"t":430.0,"event":"match_end","final":false,"reason":"clock"})",
+        "not json",
+    };
+    for (const char* l : lines) report.OnLine(l);
+    eng::Json j;
+    ASSERT_TRUE(eng::Json::Parse(report.ToJson(), j));
+    const eng::Json& r = *j.Find("hider");
+    EXPECT_EQ(r.Find("matches")->AsInt(), 2);
+    EXPECT_DOUBLE_EQ(r.Find("meanMatchSeconds")->AsDouble(), 200.0);
+    EXPECT_EQ(r.Find("won")->Find("gate")->AsInt(), 1);
+    EXPECT_EQ(r.Find("lost")->Find("clock")->AsInt(), 1);
+    EXPECT_EQ(r.Find("lost")->Find("knocked_out"), nullptr) << "a second ending is no loss";
+    EXPECT_EQ(r.Find("decodedBy")->Find("ai")->AsInt(), 1);
+    EXPECT_EQ(r.Find("knockDowns")->Find("human")->AsInt(), 1);
+    EXPECT_EQ(r.Find("rescues")->Find("finished")->AsInt(), 1);
+    EXPECT_EQ(r.Find("afterEnd")->Find("match_end")->AsInt(), 1);
+    EXPECT_EQ(r.Find("afterEnd")->Find("tip")->AsInt(), 1) << "the menu's tip is not the match's";
+    const eng::Json& hunter = *r.Find("actors")->Find("hunter_ai");
+    EXPECT_DOUBLE_EQ(hunter.Find("stuckSeconds")->AsDouble(), 9.0);
+    EXPECT_DOUBLE_EQ(hunter.Find("maxEpisodeSeconds")->AsDouble(), 9.0);
+    EXPECT_EQ(r.Find("actors")->Find("hider_ai")->Find("wallCrossings")->AsInt(), 1);
+    EXPECT_NE(report.Table().find("report hider: matches=2"), std::string::npos);
+}
+
+TEST(ReportTest, AHeadlessRunWritesItsFigures) {
+    const std::string dir = TempDir("report");
+    const std::string file = dir + "-report.json";
+    MatchRun r = PlayIn(dir, {"--role", "hunter", "--seed", "2", "--report", file});
+    ASSERT_EQ(r.rc, 0);
+    std::string text;
+    ASSERT_TRUE(eng::files::ReadAll(file, text));
+    eng::Json j;
+    ASSERT_TRUE(eng::Json::Parse(text, j)) << text;
+    const eng::Json* hunter = j.Find("hunter");
+    ASSERT_NE(hunter, nullptr) << text;
+    EXPECT_EQ(hunter->Find("matches")->AsInt(), 1);
+    EXPECT_EQ(static_cast<int>(r.Named("knocked_down").size()),
+              hunter->Find("knockDowns")->Find("ai")->AsInt());
+    EXPECT_GT(hunter->Find("actors")->Find("hider_ai")->Find("seconds")->AsDouble(), 0.0);
+    EXPECT_NE(r.out.find("report hunter: matches=1"), std::string::npos) << r.out;
+    fs::remove(file);
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -53,6 +53,25 @@ TEST(AudioClipTest, LengthAndConversion) {
     EXPECT_EQ(bad.length(), 0.0f);
 }
 
+TEST(AudioClipTest, ARenderedOnDemandClipHasItsLengthBeforeItsSamplesAndRendersOnce) {
+    AudioClip c;
+    c.sampleRate = 1000;
+    c.renderFrames = 500;
+    int renders = 0;
+    c.render = [&renders](AudioClip& self) {
+        ++renders;
+        self.samples.assign(500, 7);
+    };
+    EXPECT_TRUE(c.valid());
+    EXPECT_FLOAT_EQ(c.length(), 0.5f);
+    EXPECT_TRUE(c.samples.empty());
+    EXPECT_EQ(renders, 0);
+    EXPECT_EQ(c.Samples().size(), 500u);
+    EXPECT_EQ(c.Samples()[0], 7);
+    EXPECT_EQ(renders, 1);
+    EXPECT_FLOAT_EQ(c.length(), 0.5f);
+}
+
 TEST_F(Audio, ANonLoopingClipStopsAfterItsLengthEvenWhenTheGameIsPaused) {
     source->SetClip(Clip("readyStart", 1.0f));
     source->Play();

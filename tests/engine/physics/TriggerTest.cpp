@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -126,6 +127,50 @@ TEST_F(TriggerTest, DestroyingTheTriggerObjectInsideSendsNoExit) {
     app.Destroy(zone->gameObject());
     Run(2.0);
     EXPECT_EQ(log.size(), 2u);
+}
+
+// Contacts are decided on the real shapes, not on padded ones: a machine's trigger sphere of
+// radius 1 reaches one metre. A capsule walks up to the trigger sideways and stops with its
+// surface this far from the sphere's centre (or from the box's face).
+TEST_F(TriggerTest, TriggersFireAtTheirRealShapes) {
+    struct Case {
+        const char* what;
+        bool sphere;  // else a box of half size 1
+        float gap;    // capsule surface to the sphere's centre / the box's face, metres
+        bool fires;
+    } cases[] = {
+        {"sphere, 0.95 m from its centre", true, 0.95f, true},
+        {"sphere, 1.2 m from its centre", true, 1.2f, false},
+        {"box, 0.05 m into it", false, -0.05f, true},
+        {"box, 0.2 m short of it", false, 0.2f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        Collider* zone =
+            c.sphere ? static_cast<Collider*>(
+                           Sphere("Zone", {0, 1, 0}, 1.0f, LayerMask::NameToLayer("Machine"), true))
+                     : Box("Zone", {0, 1, 0}, {2, 2, 2}, LayerMask::NameToLayer("Machine"), true);
+        zone->gameObject()->AddComponent<TriggerLog>(&log);
+        CharacterController* mover = Character("Hider", {4, 0, 0});
+        mover->gameObject()->AddComponent<TriggerLog>(&log);
+        // The capsule's axis stops this far from the trigger's centre, at the height of its
+        // middle (the capsule's side is nearest).
+        const float stopAt = (c.sphere ? 0.0f : 1.0f) + c.gap + mover->radius;
+        for (int i = 0; i < 600; ++i) {
+            const float x = Feet(mover).x;
+            if (x > stopAt + 1e-4f) mover->Move({std::max(stopAt - x, -0.05f), 0, 0});
+            app.Step(kDt);
+        }
+        ASSERT_NEAR(Feet(mover).x, stopAt, 1e-3f);
+        if (c.fires) {
+            EXPECT_EQ(log, (std::vector<std::string>{"Zone enter Hider", "Hider enter Zone"}));
+        } else {
+            EXPECT_TRUE(log.empty()) << log.front();
+        }
+        app.DestroyImmediate(zone->gameObject());
+        app.DestroyImmediate(mover->gameObject());
+    }
 }
 
 }  // namespace

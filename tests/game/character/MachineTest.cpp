@@ -114,3 +114,16 @@ TEST(Machine, LeavingAMachineDoesNotStopATeamMatesRepair) {
     EXPECT_FALSE(machine->isStart);
     EXPECT_FALSE(s.cm->repair);
 }
+
+TEST(Machine, AHumanWhoseMachineATeamMateTookOverIsReleasedWhenItIsDecoded) {
+    CharacterScene s;
+    Machine* machine = s.AddMachine("Machine1", {4.0f, 0.0f, 0.0f});
+    s.Teleport({3.0f, 0.0f, 0.0f});
+    s.tpc->RepairMachine();
+    auto* mate = s.app.CreateObject("AiHider");
+    machine->StartRepair(mate);  // the team-mate takes over; the human still kneels there
+    s.Run(40.2);
+    EXPECT_TRUE(machine->RepairComplete);
+    EXPECT_FALSE(s.cm->repair) << "left repairing a decoded machine for good";
+    EXPECT_FALSE(machine->isStart);
+}

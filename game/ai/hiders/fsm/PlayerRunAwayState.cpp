@@ -37,6 +37,13 @@ void PlayerRunAwayState::DoAfterLeave() {
 void PlayerRunAwayState::Act(eng::GameObject* /*npc*/) {
     AIPlayer* ai = Owner();
     if (!ai) return;
+    // A blow that sent the student running is taken before it turns back to searching: else
+    // the first step's return to Search would drop it, and the student would flee from Repair
+    // every frame without ever being hurt.
+    if (ai->beAttack) {
+        playerFSMSystem->PerformTransition(PlayerTransition::CatchEnemy);
+        return;
+    }
     const std::string& name = ai->gameObject()->name();
     LOG_DEBUG("Act{}   卡在001", name);
     if (ai->enemyDis < kCornerDistance && lockPos) {

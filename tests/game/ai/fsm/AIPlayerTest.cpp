@@ -48,17 +48,39 @@ TEST(AIPlayer, BuildsItsTableWithSearchCurrentWithoutEntry) {
     }
 }
 
-TEST(AIPlayer, BlowInSearchIsNotNoticed) {
-    Scene s;
-    AIPlayer* ai = s.AddStudent("S0", {0, 0, 0});
-    s.Run(1);
-    s.sys->startGame = true;
-    ai->beAttack = true;
-    s.Run(100);
-    EXPECT_EQ(ai->currentStateID, PS::NullState);  // never left the first state
-    EXPECT_EQ(ai->fsm->currentStateID, PS::Search);
-    EXPECT_EQ(ai->lifeValue, 5);
-    EXPECT_TRUE(ai->beAttack);
+TEST(AIPlayer, BlowIsNoticedInRepairRunAwayAndObjectButNotInSearch) {
+    const struct {
+        PS from;
+        int frames;
+        PS after;
+    } rows[] = {
+        {PS::Search, 1, PS::Search},
+        {PS::Repair, 2, PS::BeAttacked},  // off to RunAway, which takes the blow next frame
+        {PS::RunAway, 1, PS::BeAttacked},
+        {PS::Object, 1, PS::BeAttacked},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(ToString(r.from));
+        Scene s;
+        s.AddEnemy({0, 0, 6});  // near enough to strike, looking the other way: no lock
+        AIPlayer* ai = s.AddStudent("S0", {0, 0, 0});
+        s.Run(1);
+        if (r.from == PS::Repair) ai->fsm->PerformTransition(PT::SeeMachine);
+        if (r.from == PS::RunAway) ai->fsm->PerformTransition(PT::SeeEnemy);
+        if (r.from == PS::Object) ai->fsm->PerformTransition(PT::BeObject);
+        ASSERT_EQ(ai->fsm->currentStateID, r.from);
+        s.sys->startGame = true;
+        ai->beAttack = true;
+        s.Run(r.frames);
+        EXPECT_EQ(ai->fsm->currentStateID, r.after);
+        EXPECT_EQ(ai->lifeValue, r.after == PS::BeAttacked ? 4 : 5);
+        EXPECT_EQ(ai->beAttack, r.after != PS::BeAttacked);
+        if (r.from == PS::Search) {
+            s.Run(100);
+            EXPECT_EQ(ai->fsm->currentStateID, PS::Search);
+            EXPECT_EQ(ai->lifeValue, 5);
+        }
+    }
 }
 
 TEST(AIPlayer, SixthBlowKillsAndTakesItOutOfTheMatch) {

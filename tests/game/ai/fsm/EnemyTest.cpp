@@ -71,14 +71,15 @@ TEST(Enemy, AttackCycleStrikesAtThreeAndAHalfStandsAtTwoRunsAtOneTenth) {
     e->fsm->PerformTransition(ET::CatchPlayer);
     ASSERT_EQ(e->currentStateID, ES::Attack);
 
+    // Blows landed: counted off its life once the student takes them, or still pending.
+    auto blows = [&] { return (5 - target->lifeValue) + (target->beAttack ? 1 : 0); };
     const double dt = 0.02;  // a frame; the cycle counts frame time
     auto framesFor = [&](double seconds) { return static_cast<int>(std::lround(seconds / dt)); };
     s.Run(framesFor(0.5) - 1);
-    EXPECT_FALSE(target->beAttack) << "no blow before 3.5 s are left";
+    EXPECT_EQ(blows(), 0) << "no blow before 3.5 s are left";
     s.Run(2);
-    EXPECT_TRUE(target->beAttack) << "the blow at 3.5 s left";
+    EXPECT_EQ(blows(), 1) << "the blow at 3.5 s left";
     EXPECT_FALSE(e->agent->isStopped());
-    target->beAttack = false;
 
     s.Run(framesFor(2.0) - framesFor(0.5) - 2);
     EXPECT_FALSE(e->agent->isStopped()) << "still striking with more than 2 s left";
@@ -90,11 +91,11 @@ TEST(Enemy, AttackCycleStrikesAtThreeAndAHalfStandsAtTwoRunsAtOneTenth) {
     s.Run(2);
     EXPECT_FALSE(e->agent->isStopped()) << "running again from 0.1 s left";
     EXPECT_FLOAT_EQ(e->agent->speed, EnemyAttackState::kRunSpeed);
-    EXPECT_FALSE(target->beAttack) << "one blow a cycle";
+    EXPECT_EQ(blows(), 1) << "one blow a cycle";
 
     // The next cycle's blow comes 0.5 s after it begins.
     s.Run(framesFor(0.1) + framesFor(0.5) + 2);
-    EXPECT_TRUE(target->beAttack);
+    EXPECT_EQ(blows(), 2);
     EXPECT_EQ(e->currentStateID, ES::Attack);
 }
 

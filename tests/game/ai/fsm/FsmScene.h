@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../AiTestScene.h"
+#include "tests/game/ai/AiTestScene.h"
 #include "game/ai/hiders/fsm/AIPlayer.h"
 #include "game/ai/hunter/fsm/Enemy.h"
 
