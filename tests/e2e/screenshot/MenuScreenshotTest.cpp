@@ -128,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                   Near("the free opening", 350, 485, 230, 55, kOrange, 9000)}},
         MenuShot{"settings",
                  {},
-                 {{"the music switch, on", 680, 285, 95, 45, 77, 191, 89, 1500},
-                  {"the effects switch, on", 680, 345, 95, 45, 77, 191, 89, 1500}}}),
+                 {{"the music switch, on", 680, 255, 95, 45, 77, 191, 89, 1500},
+                  {"the effects switch, on", 680, 315, 95, 45, 77, 191, 89, 1500}}}),
     [](const ::testing::TestParamInfo<MenuShot>& info) {
         std::string name = info.param.menu;
         for (char& c : name) {
