@@ -115,7 +115,7 @@ void BuildDisplay(eng::Application& app) {
     auto* models = manager->AddComponent<CharacterModelManager>();
     eng::GameObject* parent = app.CreateObject("characterParent", &manager->transform());
     parent->transform().SetPositionAndRotation({0.0f, 0.24f, 0.0f},
-                                               eng::Quat::Euler(0.0f, 200.0f, 0.0f));
+                                               eng::Quat::Euler(0.0f, 125.0f, 0.0f));
     parent->AddComponent<ModelTurntable>();
     for (int id = 0; id < models::kCharacterCount; ++id) {
         models::Character(app, id, &parent->transform(), "Model" + std::to_string(id));

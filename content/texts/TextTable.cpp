@@ -128,9 +128,6 @@ const std::vector<TextPair> kTexts = {
     {"状态机", "State machine"},
     {"继续游戏", "Resume"},
     {"返回大厅", "Back to lobby"},
-    {"对手AI", "Opponent AI"},
-    {"经典", "Classic"},
-    {"状态机", "State machine"},
 
     // Notices of the advert bridge (the overseas channel's wording)
     {"成功获得奖励", "Reward for success"},

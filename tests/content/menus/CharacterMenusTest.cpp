@@ -147,6 +147,12 @@ TEST_F(CharacterMenusTest, ShowingAModelLeavesOnlyItAndChangesTheAvatar) {
     models->ShowCharacterModel(5);
     for (int k = 0; k < 7; ++k) EXPECT_EQ(models->modelDic[k]->activeSelf(), k == 5) << k;
     EXPECT_EQ(hub->touxiang->sprite, gm->touxiangList[5]);
+    // A second manager destroys itself; the first stays the one instance.
+    eng::GameObject* second = app().CreateObject("SecondModelManager");
+    second->AddComponent<CharacterModelManager>();
+    Frames(2);
+    EXPECT_EQ(CharacterModelManager::instance, models);
+    EXPECT_EQ(app().Find("SecondModelManager"), nullptr);
     // The welcome overlay goes 2 s after the hub was made, whatever is pressed meanwhile.
     EXPECT_TRUE(hub->xinx->activeSelf());
     ASSERT_TRUE(Press("sign_btn"));
