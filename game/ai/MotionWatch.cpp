@@ -1,27 +1,30 @@
 #include "game/ai/MotionWatch.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 
 namespace {
 
-bool IsSolid(const eng::Collider* c) {
-    return c && !c->isTrigger && c->navArea == eng::NavArea::Obstacle;
+// A solid of the level, not one the actor carries.
+bool IsSolid(const eng::Collider* c, const eng::GameObject& actor) {
+    return c && !c->isTrigger && c->navArea == eng::NavArea::Obstacle &&
+           !c->gameObject()->transform().IsChildOf(&actor.transform());
 }
 
 // Whether a solid of the level stands at `p`.
-bool InsideSolid(eng::Vec3 p) {
+bool InsideSolid(eng::Vec3 p, const eng::GameObject& actor) {
     for (eng::Collider* c :
          eng::Physics::OverlapSphere(p, 0.02f, eng::LayerMask::All(), eng::QueryTriggers::Ignore)) {
-        if (IsSolid(c)) return true;
+        if (IsSolid(c, actor)) return true;
     }
     return false;
 }
 
 // Whether the segment meets a solid of the level, looked at from both ends (a line test that
 // starts inside a box does not see it).
-bool ThroughSolid(eng::Vec3 a, eng::Vec3 b) {
+bool ThroughSolid(eng::Vec3 a, eng::Vec3 b, const eng::GameObject& actor) {
     const eng::Vec3 d = b - a;
     const float len = d.Length();
     if (len < 1e-4f) return false;
@@ -29,7 +32,7 @@ bool ThroughSolid(eng::Vec3 a, eng::Vec3 b) {
         const eng::Vec3 from = pass == 0 ? a : b;
         const eng::Vec3 dir = (pass == 0 ? d : d * -1.0f) / len;
         for (const eng::RaycastHit& h : eng::Physics::RaycastAll(from, dir, len)) {
-            if (IsSolid(h.collider)) return true;
+            if (IsSolid(h.collider, actor)) return true;
         }
     }
     return false;
@@ -37,20 +40,21 @@ bool ThroughSolid(eng::Vec3 a, eng::Vec3 b) {
 
 }  // namespace
 
-void MotionWatch::Feed(const std::string& who, const char* kind, eng::Vec3 feet, bool wantsMove,
-                       float dt) {
+void MotionWatch::Feed(const eng::GameObject& actor, const char* kind, eng::Vec3 feet,
+                       bool wantsMove, float dt) {
     if (!eng::Trace::IsOpen()) return;
+    const std::string& who = actor.name();
     active_ = true;
     watched_ += dt;
 
     const eng::Vec3 probe = feet + eng::Vec3(0.0f, kProbeHeight, 0.0f);
     if (!hasClear_) {
-        if (!InsideSolid(probe)) {
+        if (!InsideSolid(probe, actor)) {
             lastClear_ = probe;
             hasClear_ = true;
         }
-    } else if (eng::Distance(probe, lastClear_) >= kSampleStep && !InsideSolid(probe)) {
-        if (ThroughSolid(lastClear_, probe)) {
+    } else if (eng::Distance(probe, lastClear_) >= kSampleStep && !InsideSolid(probe, actor)) {
+        if (ThroughSolid(lastClear_, probe, actor)) {
             ++crossings_;
             eng::Trace::Emit("wall_cross")
                 .Str("who", who)

@@ -13,6 +13,10 @@
 
 #include "engine/core/Math.h"
 
+namespace eng {
+class GameObject;
+}
+
 class MotionWatch {
   public:
     static constexpr float kStuckRadius = 0.5f;   // staying this close counts as not moving, m
@@ -20,8 +24,10 @@ class MotionWatch {
     static constexpr float kSampleStep = 0.5f;    // way between two wall checks, m
     static constexpr float kProbeHeight = 0.35f;  // height of the wall check above the feet, m
 
-    // One frame of play: where the actor's feet are and whether it means to move.
-    void Feed(const std::string& who, const char* kind, eng::Vec3 feet, bool wantsMove, float dt);
+    // One frame of play: where the actor's feet are and whether it means to move. Solids on the
+    // actor's own object or below it (a worn copy of a scene object) are not walls.
+    void Feed(const eng::GameObject& actor, const char* kind, eng::Vec3 feet, bool wantsMove,
+              float dt);
     // The actor's match is over: ends an open episode and sends the "motion" line (once).
     void Flush(const std::string& who, const char* kind);
 

@@ -160,8 +160,7 @@ void HumanSeatBot::Update() {
     } else {
         PlayHunter();
     }
-    const std::string who = gs->player ? gs->player->name() : "PlayerArmature";
-    motion_.Feed(who, "bot", PlayerPosition(), walking_, dt);
+    if (gs->player) motion_.Feed(*gs->player, "bot", PlayerPosition(), walking_, dt);
 }
 
 void HumanSeatBot::PlayHider() {

@@ -97,12 +97,14 @@ TEST_F(WindowTest, AMeasuredRunQuitsOnTimeAndWritesItsFrameRateAndPassTimes) {
     std::filesystem::remove(path);
     app::WindowOptions o;
     o.hidden = true;
-    o.quitAfter = 2.0;
+    // Long enough for the 30 warm-up frames and a few timed ones on a slow, loaded machine
+    // (a sanitizer build on software GL draws only a few frames a second there).
+    o.quitAfter = 8.0;
     o.fpsReport = path;
     ASSERT_EQ(app::RunWindowed(app, o), 0);
     // Real time: the game ran about as long as asked, not a frame or an hour.
     EXPECT_GE(app.unscaledTime(), 1.0f);
-    EXPECT_LT(app.unscaledTime(), 30.0f);
+    EXPECT_LT(app.unscaledTime(), 60.0f);
     std::string json;
     ASSERT_TRUE(eng::files::ReadAll(path, json));
     EXPECT_NE(json.find("\"window\":\"1280x720\""), std::string::npos) << json;

@@ -82,7 +82,7 @@ void AiPlayer::OnDisable() {
 void AiPlayer::Update() {
     if (isPause || currentState == AiPlayerState::Death) return;
     if (GameSys::Instance && GameSys::Instance->startGame) {
-        motion_.Feed(gameObject()->name(), "hider_ai", transform().position(), MeansToMove(),
+        motion_.Feed(*gameObject(), "hider_ai", transform().position(), MeansToMove(),
                      eng::Time::deltaTime());
     }
 

@@ -43,7 +43,7 @@ void EnemyAI::OnDisable() {
 void EnemyAI::Update() {
     if (isPause) return;
     if (GameSys::Instance && GameSys::Instance->startGame) {
-        motion_.Feed(gameObject()->name(), "hunter_ai", transform().position(), MeansToMove(),
+        motion_.Feed(*gameObject(), "hunter_ai", transform().position(), MeansToMove(),
                      eng::Time::deltaTime());
     }
     UpdateEnemyState();

@@ -114,7 +114,7 @@ TEST_F(EnglishScreenshotTest, TheHub) {
 TEST_F(EnglishScreenshotTest, TheSettings) {
     Compare({"--menu", "settings", "--at", "3"}, "menu_settings_en.png",
             {{"title", 560, 195, 160, 45, true},
-             {"row captions", 460, 260, 170, 160, true},
+             {"row captions", 460, 260, 170, 220, true},
              {"language button", 662, 375, 128, 44, true},
              {"switches", 680, 254, 95, 106, false},
              {"close button", 824, 194, 46, 46, false}});
