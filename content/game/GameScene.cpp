@@ -25,6 +25,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/character/CharacterManager.h"
 #include "game/character/FollowCamera.h"
 #include "game/character/Machine.h"
 #include "game/character/PropManager.h"
@@ -126,7 +127,8 @@ Overlays BuildOverlays(eng::Application& app) {
     o.dangerousView = ui::Fill(app, "DangerousView", canvas);
     ui::AddImage(o.dangerousView, Color(0.9f, 0.05f, 0.05f, 0.28f))->raycastTarget = false;
     o.dangerousView->SetActive(false);
-    eng::GameObject* count = ui::Rect(app, "CountText", canvas, {0.5f, 0.74f}, {}, {320, 240});
+    // The count-down in the middle of the screen, clear of the tip box above it.
+    eng::GameObject* count = ui::Rect(app, "CountText", canvas, {0.5f, 0.48f}, {}, {320, 240});
     o.countText = ui::AddText(count, "3", 220, Color(1.0f, 0.9f, 0.3f));
     count->SetActive(false);
     o.tranferBg = ui::Fill(app, "TranferBg", canvas);
@@ -182,6 +184,12 @@ void BuildGameScene(eng::Application& app, const GameSceneOptions& options) {
     auto* follow = camera->AddComponent<FollowCamera>();
     follow->distance = 4.5f;
     follow->targetOffset = {0.0f, 0.2f, 0.0f};
+    follow->referencePivotHeight = CharacterManager::kPivotHumanHeight;
+    follow->levelMin = school::kInsideMin;
+    follow->levelMax = school::kInsideMax;
+    for (const school::TreeCrown& crown : school::TreeCrowns()) {
+        follow->occluders.push_back({crown.centre, crown.radius});
+    }
 
     // The AI hunter wears the first hunter (the rabbit).
     actors::BuildHunter(app, school::HunterAiStart(), -90.0f, 4, fx);

@@ -290,7 +290,7 @@ struct Builder {
             const float a = static_cast<float>(i) * 22.5f;
             const Vec3 at = Vec3(xc, y, zc) + eng::Quat::Euler(0.0f, a, 0.0f) * Vec3(0, 0, 1.8f);
             shapes::Box(app, "LineCircle", parent, at, {0.72f, 0.004f, 0.1f}, kWhiteLine,
-                        Solid::None, "Default", a + 90.0f);
+                        Solid::None, "Default", a);
         }
         // Two hoops on posts at the ends.
         for (int side = 0; side < 2; ++side) {
@@ -308,14 +308,14 @@ struct Builder {
 
     void Courtyard(eng::Transform* parent) {
         int n = 0;
-        for (Vec3 at : {Vec3(8.0f, 0, -6.0f), Vec3(14.0f, 0, -14.0f), Vec3(23.0f, 0, -16.0f),
-                        Vec3(-26.0f, 0, -4.0f), Vec3(24.0f, 0, 0.5f)}) {
+        for (const TreeCrown& crown : TreeCrowns()) {
+            const Vec3 at{crown.centre.x, 0.0f, crown.centre.z};
             const std::string id = std::to_string(n++);
             shapes::Box(app, "Tree_" + id, parent, at + Vec3(0, 1.1f, 0), {0.4f, 2.2f, 0.4f},
                         kTrunkBrown, Solid::Obstacle);
             shapes::Visual(app, "Crown_" + id, parent,
-                           eng::Mesh::Sphere(1.6f, eng::Color::White(), 12, 8), kLeafGreen,
-                           at + Vec3(0, 3.2f, 0));
+                           eng::Mesh::Sphere(crown.radius, eng::Color::White(), 12, 8), kLeafGreen,
+                           crown.centre);
             shapes::Box(app, "TreeBed_" + id, parent, at + Vec3(0, 0.008f, 0), {2.2f, 0.016f, 2.2f},
                         {0.36f, 0.55f, 0.27f}, Solid::None);
         }
@@ -371,6 +371,14 @@ struct Builder {
 };
 
 }  // namespace
+
+const std::array<TreeCrown, 5>& TreeCrowns() {
+    static const std::array<TreeCrown, 5> crowns = {
+        TreeCrown{{8.0f, 3.2f, -6.0f}, 1.6f}, TreeCrown{{14.0f, 3.2f, -14.0f}, 1.6f},
+        TreeCrown{{23.0f, 3.2f, -16.0f}, 1.6f}, TreeCrown{{-26.0f, 3.2f, -4.0f}, 1.6f},
+        TreeCrown{{24.0f, 3.2f, 0.5f}, 1.6f}};
+    return crowns;
+}
 
 eng::GameObject* BuildSchool(eng::Application& app) {
     Builder b{app, app.CreateObject("School")};

@@ -32,6 +32,8 @@ class Screen : public Service {
     // Called on Escape, on a gamepad's Start and when the window loses focus during play
     // (the game opens its settings panel). Unset: nothing happens.
     std::function<void()> onPause;
+    // Called on Enter and Space (Space also jumps): the game closes the dialog in front, if any.
+    std::function<void()> onConfirm;
 
     // Key name -> on-screen button object name. Key names are SDL's ("1", "Q", "Tab"), plus
     // "MouseLeft", "MouseRight" and the gamepad's "PadX", "PadY", "PadLB", "PadRB". A key press

@@ -20,6 +20,7 @@
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/render/gl/GlCommon.h"
 #include "engine/render/gl/UiRenderer.h"
+#include "engine/ui/RectTransform.h"
 
 namespace eng::gl {
 
@@ -283,6 +284,7 @@ struct GlRenderer::Impl {
             float rate = std::max(std::isfinite(in.speed) ? in.speed : 0.0f, 0.0f) * rig->stride;
             rig->cycle = std::fmod(rig->cycle + dt * std::max(rate, 0.5f), 1000.0f);
             in.cycle = rig->cycle;
+            in.downYaw = rig->downYaw;
             Pose p = EvaluatePose(in, rig->runSpeed);
             auto set = [&](Transform* t, Quat q) {
                 if (t) poseExtra[t] = RotationMatrix(q);
@@ -296,6 +298,49 @@ struct GlRenderer::Impl {
             Transform* model = rig->model ? rig->model : &go->transform();
             poseExtra[model] = glm::translate(glm::mat4(1.0f), ToGlm(p.rootOffset)) *
                                RotationMatrix(p.rootRotation);
+        }
+    }
+
+    // ---- the boxes of watched objects (screenshot notes)
+    std::vector<std::string> watchNames;
+    std::vector<ScreenBox> watched;
+    void MeasureWatched(Application& app, int vx, int vyTop, int vw, int vh) {
+        watched.clear();
+        for (const std::string& name : watchNames) {
+            ScreenBox box;
+            box.name = name;
+            GameObject* go = app.Find(name);
+            if (go && go->GetComponent<ui::RectTransform>()) {
+                // A UI element: the window rectangle it is laid out in.
+                const ui::Rect s = ui::RectTransform::ScreenRectOf(go->transform());
+                box = {name, true, s.x, s.y, s.x + s.width, s.y + s.height, 0.0f};
+            } else if (go) {
+                for (MeshRenderer* r : go->GetComponentsInChildren<MeshRenderer>()) {
+                    if (!r->isActiveAndEnabled() || !r->mesh) continue;
+                    const glm::mat4 world = viewProj * WorldMatrix(r->transform());
+                    const Vec3 lo = r->mesh->boundsMin(), hi = r->mesh->boundsMax();
+                    for (int c = 0; c < 8; ++c) {
+                        const glm::vec4 p =
+                            world * glm::vec4(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y,
+                                              c & 4 ? hi.z : lo.z, 1.0f);
+                        if (p.w < 0.05f) continue;
+                        const float sx = static_cast<float>(vx) +
+                                         (p.x / p.w * 0.5f + 0.5f) * static_cast<float>(vw);
+                        const float sy = static_cast<float>(vyTop) +
+                                         (0.5f - p.y / p.w * 0.5f) * static_cast<float>(vh);
+                        if (!box.seen) {
+                            box = {name, true, sx, sy, sx, sy, p.w};
+                            continue;
+                        }
+                        box.x0 = std::min(box.x0, sx);
+                        box.y0 = std::min(box.y0, sy);
+                        box.x1 = std::max(box.x1, sx);
+                        box.y1 = std::max(box.y1, sy);
+                        box.depth = std::min(box.depth, p.w);
+                    }
+                }
+            }
+            watched.push_back(box);
         }
     }
 
@@ -669,6 +714,7 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
             glUniform1f(m.u.flat, 0.0f);
             m.SetLights(world);
             m.Collect(*world);
+            m.MeasureWatched(app, vx, height - vy - vh, vw, vh);
             for (const DrawItem& it : m.opaque) {
                 m.SetMaterial(it.material, 1.0f);
                 m.DrawMesh(it.renderer, it.model);
@@ -686,6 +732,15 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
     m.font.BeginFrame();
     m.ui.Draw(app, width, height, m.stats);
     glBindVertexArray(0);
+}
+
+void GlRenderer::WatchBoxes(std::vector<std::string> names) {
+    impl_->watchNames = std::move(names);
+    impl_->watched.clear();
+}
+
+const std::vector<ScreenBox>& GlRenderer::watchedBoxes() const {
+    return impl_->watched;
 }
 
 bool GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {

@@ -17,9 +17,12 @@
 #include "engine/core/Json.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Text.h"
 #include "game/ai/hunter/EnemyAI.h"
 #include "game/character/CharacterManager.h"
 #include "game/framework/GameManager.h"
+#include "game/match/GamePanel.h"
 #include "game/match/GameSys.h"
 #include "tests/e2e/CliRunner.h"
 
@@ -333,6 +336,59 @@ TEST(MatchE2E, GivingUpLeavesTheSaveFileByteIdentical) {
     EXPECT_EQ(r.Named("scene_loaded").back()->Str("name"), "Main");
     EXPECT_NE(r.out.find("reason=give_up"), std::string::npos) << r.out;
     fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop's keys on the real match: Enter (or Space) closes the guide as its button does,
+// Escape opens the pause menu and a second Escape closes it, and every on-screen button the
+// keys press shows its key, the prop row 1, 2, 3 as the keys are.
+TEST(MatchE2E, DesktopKeysCloseTheGuideToggleThePauseMenuAndShowOnTheButtons) {
+    eng::Application app({1, ""});
+    eng::HeadlessLoop loop(app, 1.0 / 60.0);
+    content::RegisterAll(app);
+    app.LoadScene(content::kFirstScene);
+    loop.RunFrames(10);
+    app::AddDesktopControls(app);
+    app::MatchOptions o;
+    o.props = {"bloodBag", "speedShoes", "flashCamera"};
+    app::BeginMatch(app, o);
+    GameManager* gm = GameManager::Instance;
+    ASSERT_NE(gm, nullptr);
+    ASSERT_TRUE(loop.RunUntil(
+        [&] { return gm->gamePanel && gm->gamePanel->guidePanel->activeInHierarchy(); }, 60));
+    eng::Screen& screen = eng::Screen::Get(app);
+    ASSERT_TRUE(screen.onConfirm);
+    screen.onConfirm();
+    EXPECT_FALSE(gm->gamePanel->guidePanel->activeInHierarchy()) << "Enter closed the guide";
+    ASSERT_TRUE(
+        loop.RunUntil([] { return GameSys::Instance && GameSys::Instance->startGame; }, 10));
+
+    ASSERT_TRUE(screen.onPause);
+    screen.onPause();
+    EXPECT_TRUE(gm->gamePanel->settingPanel->activeInHierarchy()) << "Escape opened the menu";
+    loop.RunFrames(2);
+    screen.onPause();
+    EXPECT_FALSE(gm->gamePanel->settingPanel->activeInHierarchy()) << "Escape closed it again";
+
+    // The keys on the buttons.
+    auto hintOf = [](eng::GameObject* button) -> std::string {
+        eng::Transform* hint = button ? button->transform().Find("KeyHint") : nullptr;
+        auto* text = hint ? hint->gameObject()->GetComponent<eng::ui::Text>() : nullptr;
+        return text ? text->text : "";
+    };
+    CharacterManager* cm = CharacterManager::Instance;
+    ASSERT_NE(cm, nullptr);
+    eng::Transform& controls = cm->canvas->transform();
+    EXPECT_EQ(hintOf(controls.Find("jump_btn")->gameObject()), "Space");
+    EXPECT_EQ(hintOf(controls.Find("sprint_btn")->gameObject()), "Shift");
+    ASSERT_EQ(cm->propShopList.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(hintOf(cm->propShopList[i]), std::to_string(i + 1));
+        EXPECT_EQ(screen.actionKeys[std::to_string(i + 1)], cm->propShopList[i]->name());
+    }
 }
 
 }  // namespace
