@@ -175,9 +175,10 @@ void LayOutGamePanel(Layout& l, GamePanel* hud) {
 
     // The guide: the hider's page, the hunter's page, then the close button.
     eng::GameObject* guide = l.Box("GuidePanel", p, {0.5f, 0.42f}, {1120, 560}, kPaper);
-    // A narrow window shrinks the page to fit its width.
+    // A narrow or low window shrinks the page and moves it right, clear of the status list.
     Adapt(guide, {{0.5f, 0.42f}, {0.5f, 0.5f}, {}, 1.0f},
-          Placement{{0.5f, 0.42f}, {0.5f, 0.5f}, {}, 0.9f});
+          Placement{{0.5f, 0.42f}, {0.5f, 0.5f}, {60.0f, 0.0f}, 0.8f},
+          Placement{{0.5f, 0.40f}, {0.5f, 0.5f}, {120.0f, 0.0f}, 0.8f});
     GuidePage(l, guide, "HiderPage", "躲藏者",
               {"破译三台密码机，学校大门就会打开", "躲开追捕者：被击倒后10秒内点击挣扎按钮",
                "救起倒地的队友，一起逃出学校大门"});

@@ -24,7 +24,7 @@ class AdaptiveLayout : public ClonableComponent<AdaptiveLayout, Behaviour> {
     std::optional<Placement> narrow;  // canvas narrower than `narrowBelow` units
     std::optional<Placement> low;     // canvas lower than `lowBelow` units (narrow wins)
     float narrowBelow = 1700.0f;      // canvas units [limit: > 0]
-    float lowBelow = 900.0f;          // canvas units [limit: > 0]
+    float lowBelow = 1000.0f;         // canvas units [limit: > 0]
 
     // Which placement a canvas of `size` units uses (0 usual, 1 narrow, 2 low).
     int Choose(Vec2 size) const;

@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Patterns.h"
 #include "engine/render/PoseRig.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/ShadowBlob.h"
@@ -78,6 +79,9 @@ uniform vec4 uPointDir[4];    // spot axis, cos of half angle (-2 for a point li
 uniform vec3 uCamPos;
 uniform vec4 uFogColor;
 uniform vec3 uFog;            // start, end, on
+uniform highp sampler2DArray uPatterns;
+uniform float uPattern;       // layer + 1 of the surface's pattern, 0 for none
+uniform float uPatternScale;  // repeats per metre
 out vec4 fragColor;
 void main() {
     if (uFlat > 0.5) {
@@ -86,6 +90,12 @@ void main() {
     }
     vec4 base = vColor * uColor;
     vec3 n = normalize(vNormal);
+    if (uPattern > 0.5) {
+        // Box-mapped in world space: floors take x-z, walls the plane they face.
+        vec3 an = abs(n);
+        vec2 uv = an.y > max(an.x, an.z) ? vWorld.xz : (an.x > an.z ? vWorld.zy : vWorld.xy);
+        base.rgb *= texture(uPatterns, vec3(uv * uPatternScale, uPattern - 1.0)).rgb * 1.25;
+    }
     // Hemispheric ambient: a little brighter from the sky, so shapes read without shadows.
     vec3 light = uAmbient * (0.75 + 0.25 * n.y);
     float wrap = max((dot(n, uSunDir) + 0.15) / 1.15, 0.0);
@@ -109,6 +119,25 @@ void main() {
         rgb = mix(rgb, uFogColor.rgb, f);
     }
     fragColor = vec4(rgb, base.a);
+}
+)";
+
+// The sky: screen-space rows at the far plane with the gradient's colours.
+const char* kSkyVs = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec4 aColor;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = vec4(aPos, 0.99999, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 
@@ -163,7 +192,7 @@ struct GlRenderer::Impl {
     struct {
         GLint model, normalMat, viewProj, inflate, meshCentre, viewport, color, emission, flat,
             sunDir, sunColor, ambient, pointCount, pointPos, pointColor, pointDir, camPos, fogColor,
-            fog;
+            fog, pattern, patternScale;
     } u{};
     GLint softViewProj = -1;
     GLuint softVao = 0, softVbo = 0;
@@ -189,6 +218,10 @@ struct GlRenderer::Impl {
         if (softVao) glDeleteVertexArrays(1, &softVao);
         if (lit) glDeleteProgram(lit);
         if (soft) glDeleteProgram(soft);
+        if (sky) glDeleteProgram(sky);
+        if (skyVbo) glDeleteBuffers(1, &skyVbo);
+        if (skyVao) glDeleteVertexArrays(1, &skyVao);
+        if (patterns) glDeleteTextures(1, &patterns);
     }
 
     static void Release(GpuMesh& m) {
@@ -425,6 +458,65 @@ struct GlRenderer::Impl {
         Color c = m ? m->color : Color::White();
         glUniform4f(u.color, c.r, c.g, c.b, alpha);
         glUniform1f(u.emission, m ? m->GetFloat(Material::kEmission, 0.0f) : 0.0f);
+        const float pattern = m ? m->GetFloat(Material::kPattern, 0.0f) : 0.0f;
+        glUniform1f(u.pattern, pattern >= 1.0f && pattern <= kPatternCount ? pattern : 0.0f);
+        glUniform1f(u.patternScale, m ? m->GetFloat(Material::kPatternScale, 1.0f) : 1.0f);
+    }
+
+    // ---- the surface patterns, drawn once at start-up (see engine/render/Patterns)
+    GLuint patterns = 0;
+    void UploadPatterns() {
+        const std::vector<uint8_t> pixels = DrawPatterns(kPatternSize);
+        glGenTextures(1, &patterns);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, patterns);
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kPatternSize, kPatternSize, kPatternCount, 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    // ---- the sky: a gradient from the horizon (the fog's colour) to the zenith, drawn after
+    // the opaque pass only where nothing was (depth test against the cleared far plane).
+    GLuint sky = 0, skyVao = 0, skyVbo = 0;
+    void DrawSky(const Camera& cam, glm::vec3 fwd, glm::vec3 up, Color horizon) {
+        // Rows across the screen from bottom to top; each row's colour from its elevation.
+        constexpr int kRows = 12;
+        float verts[(kRows + 1) * 2 * 6];
+        const float tanHalf =
+            std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) * 0.5f);
+        const glm::vec3 zenith = glm::mix(glm::vec3(horizon.r, horizon.g, horizon.b),
+                                          glm::vec3(0.30f, 0.52f, 0.88f), 0.75f);
+        const glm::vec3 low(horizon.r, horizon.g, horizon.b);
+        for (int i = 0; i <= kRows; ++i) {
+            const float y = -1.0f + 2.0f * static_cast<float>(i) / kRows;
+            const glm::vec3 dir = glm::normalize(fwd + up * (y * tanHalf));
+            const float k = std::clamp(dir.y * 1.6f, 0.0f, 1.0f);
+            const glm::vec3 c = glm::mix(low, zenith, std::sqrt(k));
+            for (int side = 0; side < 2; ++side) {
+                float* v = &verts[(i * 2 + side) * 6];
+                v[0] = side ? 1.0f : -1.0f;
+                v[1] = y;
+                v[2] = c.r;
+                v[3] = c.g;
+                v[4] = c.b;
+                v[5] = 1.0f;
+            }
+        }
+        glUseProgram(sky);
+        glBindVertexArray(skyVao);
+        glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(verts), verts, GL_STREAM_DRAW);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_LEQUAL);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, (kRows + 1) * 2);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        ++stats.drawCalls;
     }
 
     void Collect(RenderWorld& world) {
@@ -616,11 +708,28 @@ bool GlRenderer::Init(const std::string& fontOverride, std::string* error) {
     m.soft = BuildProgram(kSoftVs, kSoftFs, error);
     if (!m.soft) return false;
     auto loc = [&](const char* name) { return glGetUniformLocation(m.lit, name); };
-    m.u = {loc("uModel"),      loc("uNormalMat"), loc("uViewProj"),   loc("uInflate"),
-           loc("uMeshCentre"), loc("uViewport"),  loc("uColor"),      loc("uEmission"),
-           loc("uFlat"),       loc("uSunDir"),    loc("uSunColor"),   loc("uAmbient"),
-           loc("uPointCount"), loc("uPointPos"),  loc("uPointColor"), loc("uPointDir"),
-           loc("uCamPos"),     loc("uFogColor"),  loc("uFog")};
+    m.u = {loc("uModel"),       loc("uNormalMat"), loc("uViewProj"),   loc("uInflate"),
+           loc("uMeshCentre"),  loc("uViewport"),  loc("uColor"),      loc("uEmission"),
+           loc("uFlat"),        loc("uSunDir"),    loc("uSunColor"),   loc("uAmbient"),
+           loc("uPointCount"),  loc("uPointPos"),  loc("uPointColor"), loc("uPointDir"),
+           loc("uCamPos"),      loc("uFogColor"),  loc("uFog"),        loc("uPattern"),
+           loc("uPatternScale")};
+    glUseProgram(m.lit);
+    glUniform1i(loc("uPatterns"), 1);  // texture unit 1: the UI keeps unit 0
+    glUseProgram(0);
+    m.UploadPatterns();
+    m.sky = BuildProgram(kSkyVs, kSkyFs, error);
+    if (!m.sky) return false;
+    glGenVertexArrays(1, &m.skyVao);
+    glGenBuffers(1, &m.skyVbo);
+    glBindVertexArray(m.skyVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.skyVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<void*>(2 * sizeof(float)));
+    glBindVertexArray(0);
     m.softViewProj = glGetUniformLocation(m.soft, "uViewProj");
     glGenVertexArrays(1, &m.softVao);
     glGenBuffers(1, &m.softVbo);
@@ -719,6 +828,8 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
                 m.SetMaterial(it.material, 1.0f);
                 m.DrawMesh(it.renderer, it.model);
             }
+            m.DrawSky(*cam, fwd, up,
+                      world->settings.fog ? world->settings.fogColor : cam->backgroundColor);
             m.DrawBlobs(*world);
             glUseProgram(m.lit);
             m.DrawOutlines(*world, vw, vh);

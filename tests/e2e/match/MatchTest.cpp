@@ -18,12 +18,16 @@
 #include "engine/core/Trace.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ai/hunter/EnemyAI.h"
 #include "game/character/CharacterManager.h"
 #include "game/framework/GameManager.h"
 #include "game/match/GamePanel.h"
 #include "game/match/GameSys.h"
+#include "game/match/SettlePanel.h"
+#include "game/menus/AwardPanel.h"
 #include "tests/e2e/CliRunner.h"
 
 namespace fs = std::filesystem;
@@ -345,16 +349,26 @@ namespace {
 // The desktop's keys on the real match: Enter (or Space) closes the guide as its button does,
 // Escape opens the pause menu and a second Escape closes it, and every on-screen button the
 // keys press shows its key, the prop row 1, 2, 3 as the keys are.
+// The game booted in-process headless, at the menu: `Begin` starts a hider match from it.
+struct InProcessGame {
+    eng::Application app{{1, ""}};
+    eng::HeadlessLoop loop{app, 1.0 / 60.0};
+    InProcessGame() {
+        content::RegisterAll(app);
+        app.LoadScene(content::kFirstScene);
+        loop.RunFrames(10);
+    }
+    void Begin(const app::MatchOptions& o = {}) { app::BeginMatch(app, o); }
+};
+
 TEST(MatchE2E, DesktopKeysCloseTheGuideToggleThePauseMenuAndShowOnTheButtons) {
-    eng::Application app({1, ""});
-    eng::HeadlessLoop loop(app, 1.0 / 60.0);
-    content::RegisterAll(app);
-    app.LoadScene(content::kFirstScene);
-    loop.RunFrames(10);
+    InProcessGame g;
+    eng::Application& app = g.app;
+    eng::HeadlessLoop& loop = g.loop;
     app::AddDesktopControls(app);
     app::MatchOptions o;
     o.props = {"bloodBag", "speedShoes", "flashCamera"};
-    app::BeginMatch(app, o);
+    g.Begin(o);
     GameManager* gm = GameManager::Instance;
     ASSERT_NE(gm, nullptr);
     ASSERT_TRUE(loop.RunUntil(
@@ -389,6 +403,34 @@ TEST(MatchE2E, DesktopKeysCloseTheGuideToggleThePauseMenuAndShowOnTheButtons) {
         EXPECT_EQ(hintOf(cm->propShopList[i]), std::to_string(i + 1));
         EXPECT_EQ(screen.actionKeys[std::to_string(i + 1)], cm->propShopList[i]->name());
     }
+}
+
+// The level-up reward box opened from the settlement hides it whole: an opaque backdrop over
+// the settlement's confirm button, so 确定 does not show under 领取.
+TEST(MatchE2E, TheRewardBoxHidesTheSettlementUnderIt) {
+    InProcessGame g;
+    eng::HeadlessLoop& loop = g.loop;
+    app::AddBot(g.app, "play");
+    g.Begin();
+    GameManager* gm = GameManager::Instance;
+    ASSERT_NE(gm, nullptr);
+    ASSERT_TRUE(
+        loop.RunUntil([&] { return gm->settlePanel->gameObject()->activeInHierarchy(); }, 900))
+        << "seed 1 ends within the clock";
+    loop.RunFrames(5 * 60);  // the progress step has run
+    ASSERT_TRUE(gm->settlePanel->AddLevel) << "seed 1's win raises level 1 to 2";
+    gm->settlePanel->OpenAwardPanel();
+    loop.RunFrames(2);
+    AwardPanel* award = gm->settlePanel->awardPanel;
+    ASSERT_TRUE(award && award->gameObject()->activeInHierarchy());
+    auto* backdrop = award->gameObject()->GetComponent<eng::ui::Image>();
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_GE(backdrop->color.a, 0.999f) << "the settlement shows through";
+    eng::Transform* confirm = gm->settlePanel->transform().Find("settle_confirm_btn");
+    ASSERT_NE(confirm, nullptr);
+    const eng::ui::Rect under = eng::ui::RectTransform::WorldRectOf(*confirm);
+    const eng::ui::Rect over = eng::ui::RectTransform::WorldRectOf(award->transform());
+    EXPECT_TRUE(over.Contains(under.min()) && over.Contains(under.max()));
 }
 
 }  // namespace

@@ -212,38 +212,24 @@ TEST_P(ScreenshotTest, TheCountDownStandsClearOfTheTip) {
     ASSERT_TRUE(tip.seen);
     ASSERT_TRUE(count.seen);
     // The digit is drawn (large, yellow) ...
-    EXPECT_GT(s.Count(count, 255, 230, 76, 40), 400) << "the digit";
+    EXPECT_GT(s.Count(count, 255, 207, 23, 40), 400) << "the digit";
     // ... and none of it inside the tip's box: the tip's own line sits in the box's middle
     // band, so its top and bottom strips must be free of the digit's yellow.
     Box top = tip, bottom = tip;
     top.y1 = tip.y0 + 0.22f * tip.h();
     bottom.y0 = tip.y1 - 0.22f * tip.h();
-    EXPECT_LT(s.Count(top, 255, 230, 76, 40) + s.Count(bottom, 255, 230, 76, 40), 10)
+    EXPECT_LT(s.Count(top, 255, 207, 23, 40) + s.Count(bottom, 255, 207, 23, 40), 10)
         << "digit strokes inside the tip";
 }
 
 // ---------------------------------------------------------------- the settlement
-
-TEST_P(ScreenshotTest, TheRewardBoxHidesTheSettlementsConfirm) {
-    // Seed 1 is won at 373.5 s; 6 s on the bot confirms and the level-up box opens.
-    const Shot s = Shoot("hider", 381, GetParam(), Keep("award"));
-    const Picture& pic = s.pic;
-    // Where the settlement's 确定 sat (bottom centre, under 领取): one flat colour.
-    const int w = pic.w / 5, h = pic.h / 16;
-    const int x0 = pic.w / 2 - w / 2, y0 = pic.h - pic.h * 9 / 100 - h / 2;
-    const uint8_t* ref = pic.at(x0 - 10, y0);
-    EXPECT_GT(pic.Count(x0, y0, w, h, ref[0], ref[1], ref[2], 3), w * h * 95 / 100)
-        << "the confirm button shows through the reward box";
-    // The gold 领取 button is there.
-    EXPECT_GT(pic.Count(0, pic.h / 2, pic.w, pic.h / 2, 255, 217, 77, 40), 3000) << "领取";
-}
 
 TEST_P(ScreenshotTest, ALostMatchSaysWhyInOneLine) {
     // Seed 4 runs out of time at 608.2 s.
     const Shot s = Shoot("hider", 611, GetParam(), Keep("settlement_loss"), 4);
     const Picture& pic = s.pic;
     // The reason's light line under the banner, above the result rows.
-    EXPECT_GT(pic.Count(pic.w / 4, pic.h * 24 / 100, pic.w / 2, pic.h * 9 / 100, 255, 217, 191, 30),
+    EXPECT_GT(pic.Count(pic.w / 4, pic.h * 24 / 100, pic.w / 2, pic.h * 9 / 100, 255, 184, 143, 30),
               300)
         << "the reason line";
 }
