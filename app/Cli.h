@@ -13,7 +13,8 @@ struct WindowOptions;
 // tests never link the windowed layer.
 using WindowedRunner = int (*)(eng::Application&, const WindowOptions&);
 
-// Exit codes: 0 done, 1 a match or the window failed, 2 usage error or unusable data folder.
+// Exit codes: 0 done, 1 a match or the window failed (or no display), 2 usage error or unusable
+// data folder (nothing written), 3 a save, preference or trace write failed.
 // Without `windowed` only headless runs are possible.
 int Run(int argc, char** argv, WindowedRunner windowed = nullptr);
 

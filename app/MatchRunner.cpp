@@ -1,5 +1,9 @@
 #include "app/MatchRunner.h"
 
+#include "app/MenuPilot.h"
+#include "app/ProgressBar.h"
+
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Application.h"
@@ -38,29 +42,6 @@ constexpr double kAwardReadTime = 3.0;
 bool Shown(const eng::Component* c) {
     return c && c->gameObject()->activeInHierarchy();
 }
-
-// Starts the next match once the game is back in the menu scene and nothing is loading.
-class MatchLauncher : public eng::Behaviour {
-  public:
-    MatchOptions options;
-    void Update() override {
-        GameManager* gm = GameManager::Instance;
-        bool inMenu = eng::Application::Current().activeSceneName() == "Main" && !GameSys::Instance;
-        bool loading = ResSvc::Instance && ResSvc::Instance->loadScenePrgCB;
-        if (!gm || !inMenu || loading || Shown(gm->settlePanel)) {
-            wait_ = 0;
-            return;
-        }
-        wait_ += eng::Time::unscaledDeltaTime();
-        if (wait_ > 1.0f) {
-            wait_ = 0;
-            BeginMatch(eng::Application::Current(), options);
-        }
-    }
-
-  private:
-    float wait_ = 0;
-};
 
 // The desktop's share of the match: the cursor is captured for mouse look only while the player
 // moves the character (released in the guide, the pause menu and the settlement), and Escape or
@@ -151,7 +132,7 @@ MatchResult PlayOne(eng::Application& app, eng::HeadlessLoop& loop, const MatchO
     MatchResult r;
     GameManager* gm = GameManager::Instance;
     if (!gm || !ResSvc::Instance) return r;
-    BeginMatch(app, o);
+    if (!StartFromMenus(app, loop, o)) return r;
 
     double playStart = -1, settledAt = -1, awardAt = -1, lastPress = -1;
     bool gaveUp = false;
@@ -228,37 +209,21 @@ MatchResult PlayOne(eng::Application& app, eng::HeadlessLoop& loop, const MatchO
 
 }  // namespace
 
-void BeginMatch(eng::Application&, const MatchOptions& o) {
-    GameManager* gm = GameManager::Instance;
-    if (!gm || !ResSvc::Instance) return;
-    // What the character panel does at the start button: role, character, the menu closed,
-    // load the match.
-    if (gm->mainPanel) gm->mainPanel->SetWndState(false);
-    gm->isHidden = o.hider;
-    if (o.hider) {
-        gm->currentHideIndex = o.character;
-    } else {
-        gm->currentHunterIndex = o.character;
-    }
-    std::vector<std::string> props = o.props;
-    ResSvc::Instance->AsyncLoadScene("Game", [props] {
-        GameManager* g = GameManager::Instance;
-        if (!g) return;
-        g->FindGameSys();
-        // The loadout: one of each chosen prop leaves the save data and goes with the character.
-        std::vector<std::string> taken;
-        for (const std::string& key : props) {
-            int* stock = g->playerData ? PropStock(*g->playerData, key) : nullptr;
-            if (!stock || *stock <= 0) {
-                LOG_WARN("no {} left: the match starts without it", key);
-                continue;
-            }
-            --*stock;
-            taken.push_back(key);
+bool StartFromMenus(eng::Application& app, eng::HeadlessLoop& loop, const MatchOptions& o) {
+    MenuHand hand(app, loop);
+    for (const std::string& name : StartPresses(o)) {
+        const bool isProp = std::find(o.props.begin(), o.props.end(), name) != o.props.end();
+        if (isProp && !hand.Pressable(name)) {
+            // The stock ran out in an earlier match of this run: its button is hidden.
+            LOG_WARN("no {} left: the match starts without it", name);
+            continue;
         }
-        if (!props.empty() && g->playerData) g->playerData->SaveData();
-        if (CharacterManager::Instance) CharacterManager::Instance->SetPropInGame(taken);
-    });
+        if (!hand.Press(name)) {
+            std::fprintf(stderr, "hideandseek: the menu button %s did not answer\n", name.c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 int* PropStock(PlayerData& data, const std::string& key) {
@@ -276,12 +241,6 @@ void AddBot(eng::Application& app, const std::string& mode) {
     botObject->DontDestroyOnLoad();
     auto* bot = botObject->AddComponent<HumanSeatBot>();
     bot->mode = mode == "idle" ? HumanSeatBot::Mode::Idle : HumanSeatBot::Mode::Play;
-}
-
-void AddMatchLauncher(eng::Application& app, const MatchOptions& options) {
-    eng::GameObject* g = app.CreateObject("MatchLauncher");
-    g->DontDestroyOnLoad();
-    g->AddComponent<MatchLauncher>()->options = options;
 }
 
 void AddDesktopControls(eng::Application& app) {
@@ -302,8 +261,16 @@ std::string FormatMatchLine(int index, const MatchOptions& o, const MatchResult&
 }
 
 int RunMatches(eng::Application& app, const MatchOptions& o) {
-    // A loadout needs its props in stock, as the character panel would refuse it.
+    // A loadout needs its props in stock and the character must be unlocked, as the character
+    // panel would refuse them (it hides a prop without stock; a locked character only asks
+    // for a video).
     if (GameManager* gm = GameManager::Instance; gm && gm->playerData) {
+        const std::vector<bool>& unlocked = gm->playerData->unlockCharacter;
+        if (o.character < 0 || o.character >= static_cast<int>(unlocked.size()) ||
+            !unlocked[static_cast<size_t>(o.character)]) {
+            std::fprintf(stderr, "hideandseek: --character: character %d is locked\n", o.character);
+            return 2;
+        }
         for (const std::string& key : o.props) {
             int* stock = PropStock(*gm->playerData, key);
             if (!stock || *stock <= 0) {
@@ -318,10 +285,9 @@ int RunMatches(eng::Application& app, const MatchOptions& o) {
     AddBot(app, o.bot);
 
     int won = 0, lost = 0, unfinished = 0;
+    ProgressBar progress(stdout, o.matches, ProgressBar::Wanted(o.matches, stdout));
     for (int i = 1; i <= o.matches; ++i) {
         MatchResult r = PlayOne(app, loop, o);
-        std::printf("%s\n", FormatMatchLine(i, o, r).c_str());
-        std::fflush(stdout);
         if (!r.finished) {
             ++unfinished;
         } else if (r.won) {
@@ -329,7 +295,9 @@ int RunMatches(eng::Application& app, const MatchOptions& o) {
         } else {
             ++lost;
         }
+        progress.Line(FormatMatchLine(i, o, r), i, won);
     }
+    progress.Finish();
     GameManager* gm = GameManager::Instance;
     std::printf(
         "summary: matches=%d won=%d lost=%d unfinished=%d role=%s character=%d seed=%llu "

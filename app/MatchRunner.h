@@ -10,7 +10,8 @@
 class PlayerData;
 namespace eng {
 class Application;
-}
+class HeadlessLoop;
+}  // namespace eng
 
 namespace app {
 
@@ -36,16 +37,12 @@ struct MatchResult {
     int levelPrg = 0;
 };
 
-// What the menu's start button does: sets the role and character and loads "Game" behind the
-// loading panel, then finds its match controller.
-void BeginMatch(eng::Application& app, const MatchOptions& options);
+// Starts a match from the hub by pressing the menus' buttons: the side, the character, the
+// loadout props and the start. False (with a line on stderr) when a button did not answer.
+bool StartFromMenus(eng::Application& app, eng::HeadlessLoop& loop, const MatchOptions& options);
 
 // Puts the bot in the human's seat (an object that survives scene loads).
 void AddBot(eng::Application& app, const std::string& mode);
-
-// In a window without the menus' start flow yet: starts a match whenever the game is back in
-// "Main", so a person can play one match after another.
-void AddMatchLauncher(eng::Application& app, const MatchOptions& options);
 
 // The stock field of a loadout prop in the save data; nullptr for an unknown key.
 int* PropStock(PlayerData& data, const std::string& key);
@@ -56,7 +53,7 @@ void AddDesktopControls(eng::Application& app);
 
 // Runs `options.matches` matches in `app` (booted, "Main" loaded) and prints their lines.
 // Returns 0, 1 when a match did not finish in its time limit, 2 when a loadout prop is not in
-// stock.
+// stock or the character is locked (nothing is played or written then).
 int RunMatches(eng::Application& app, const MatchOptions& options);
 
 // One line of the per-match output.

@@ -1,5 +1,8 @@
 #include "app/Windowed.h"
 
+#include "app/DesktopScreenshot.h"
+#include "app/WindowSettings.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,10 +34,14 @@ void WriteBoxNotes(const std::string& path, const eng::gl::GlRenderer& renderer)
 
 }  // namespace
 
-int RunWindowed(eng::Application& app, const WindowOptions& o) {
+int RunWindowed(eng::Application& app, const WindowOptions& options) {
+    WindowOptions o = options;
+    RestoreWindow(app.prefs(), o);
     eng::WindowConfig cfg;
     cfg.width = o.width;
     cfg.height = o.height;
+    cfg.x = o.x;
+    cfg.y = o.y;
     cfg.fullscreen = o.fullscreen;
     cfg.hidden = o.hidden;
     cfg.font = o.font;
@@ -44,6 +51,7 @@ int RunWindowed(eng::Application& app, const WindowOptions& o) {
     // audio service logs one line and keeps the headless device).
     eng::AudioService::Get(app).SetDevice(std::make_unique<eng::SdlMixerAudioDevice>());
     eng::SdlWindowLoop loop(app);
+    AddScreenshotKey(app);
     std::string error;
     if (!loop.Open(cfg, &error)) {
         std::fprintf(stderr, "hideandseek: cannot open a window: %s\n", error.c_str());
@@ -51,6 +59,7 @@ int RunWindowed(eng::Application& app, const WindowOptions& o) {
     }
     if (o.screenshot.empty()) {
         loop.Run();
+        RememberWindow(app.prefs(), loop.placement());
         return 0;
     }
     // Fast-forward at the headless frame time, so the picture shows what a headless run of the

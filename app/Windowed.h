@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "engine/platform/SdlWindowLoop.h"
+
 namespace eng {
 class Application;
 }
@@ -17,11 +19,16 @@ namespace app {
 struct WindowOptions {
     int width = 1280;  // --window W x H, points [limit: 64..16384]
     int height = 720;
+    int x = eng::kWindowCentered;  // top-left corner in desktop points
+    int y = eng::kWindowCentered;
     bool fullscreen = false;  // --fullscreen
-    std::string screenshot;   // --screenshot FILE ("" plays normally)
-    double at = 0.0;          // --at SECONDS of game time for the screenshot [limit: >= 0]
-    bool hidden = false;      // no window on screen (tests)
-    std::string font;         // font override; "" the preference "font" or our default
+    // Given on the command line; what is not given comes from the window the player left.
+    bool sizeGiven = false;
+    bool fullscreenGiven = false;
+    std::string screenshot;  // --screenshot FILE ("" plays normally)
+    double at = 0.0;         // --at SECONDS of game time for the screenshot [limit: >= 0]
+    bool hidden = false;     // no window on screen (tests)
+    std::string font;        // font override; "" the preference "font" or our default
 };
 
 // Reads "1280x720" (also "1280X720"); false for anything else or sizes outside 64..16384.

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/platform/SdlWindowLoop.h"
-#include "tests/engine/render/Xvfb.h"
+#include "tests/support/window/Xvfb.h"
 
 namespace bench_support {
 

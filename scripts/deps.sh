@@ -9,8 +9,12 @@ packages=(
   libbullet-dev librecast-dev nlohmann-json3-dev libglm-dev libstb-dev
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei
   libcli11-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth clang-format
 )
+# scripts/fuzz.sh asks for clang and its libFuzzer runtime too.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

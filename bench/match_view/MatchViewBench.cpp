@@ -24,7 +24,7 @@ bool StartMatch(eng::Application& app, eng::HeadlessLoop& loop) {
     loop.RunFrames(10);
     app::MatchOptions o;
     app::AddBot(app, "play");
-    app::BeginMatch(app, o);
+    if (!app::StartFromMenus(app, loop, o)) return false;
     if (!loop.RunUntil([] { return GameSys::Instance && GameSys::Instance->startGame; }, 120)) {
         return false;
     }

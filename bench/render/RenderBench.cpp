@@ -9,7 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/platform/SdlWindowLoop.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "tests/engine/render/RenderTestScene.h"
+#include "tests/support/window/RenderTestScene.h"
 
 namespace {
 

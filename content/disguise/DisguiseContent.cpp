@@ -7,6 +7,7 @@
 
 #include "content/framework/UiBuild.h"
 #include "content/game/Effects.h"
+#include "content/texts/LanguageSwitch.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -454,6 +455,7 @@ SettingPanel* BuildSettingPanel(eng::Application& app, eng::GameObject* parent, 
     };
     panel->musicImage = row("音乐", "music_btn", -140);
     panel->effectImage = row("音效", "effect_btn", -230);
+    LanguageSwitch::AddRow(app, window, -320);
 
     if (inMatch) {
         PanelButton(app, "coutinue_btn", window, {0.5f, 0.0f}, {-170, 90}, {300, 80}, "继续游戏",

@@ -3,6 +3,7 @@
 #include "content/framework/IconSprites.h"
 #include "content/framework/UiBuild.h"
 #include "content/game/MatchPanels.h"
+#include "content/menus/MenuPanels.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -20,6 +21,7 @@
 #include "game/match/LoadingPanel.h"
 #include "game/match/PlayerStatusPanel.h"
 #include "game/match/SettlePanel.h"
+#include "game/menus/AwardPanel.h"
 #include "game/menus/MainPanel.h"
 
 namespace content {
@@ -55,9 +57,9 @@ eng::GameObject* Build(eng::Application& app, eng::Transform* parent) {
     canvas->AddComponent<eng::ui::Canvas>();
     eng::ui::RectTransform::Of(canvas);
 
-    gm->mainPanel = AddPanel<MainPanel>(app, "MainPanel", canvas, Color(0.18f, 0.32f, 0.45f), true);
-    ui::AddText(ui::Rect(app, "title", gm->mainPanel->gameObject(), {0.5f, 0.8f}, {}, {1200, 160}),
-                "校园躲猫猫", 96);
+    // The hub and the menu panels first, so that the match panels draw above them.
+    gm->touxiangList = CharacterAvatars();
+    BuildMenuPanels(app, *gm, canvas);
     gm->gamePanel = AddPanel<GamePanel>(app, "GamePanel", canvas, Color(0, 0, 0, 0), false);
     gm->playerStatusPanel =
         AddPanel<PlayerStatusPanel>(app, "PlayerStatusPanel", canvas, Color(0, 0, 0, 0), false);
@@ -66,6 +68,7 @@ eng::GameObject* Build(eng::Application& app, eng::Transform* parent) {
     // The match panels' insides and the reward box (above the settlement, below the loading
     // panel and the tip box).
     LayOutMatchPanels(app, *gm, canvas);
+    LinkMenuRewards(*gm->mainPanel, canvas->GetComponentInChildren<AwardPanel>(true));
 
     // The loading panel: a percentage over a bar that fills from the left.
     LoadingPanel* loading =
@@ -96,7 +99,6 @@ eng::GameObject* Build(eng::Application& app, eng::Transform* parent) {
     toast->text = ui::AddText(ui::Fill(app, "toastText", toast->box), "", 38);
     toast->box->SetActive(false);
 
-    gm->touxiangList = CharacterAvatars();
     return root;
 }
 

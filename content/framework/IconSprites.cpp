@@ -1,5 +1,7 @@
 #include "content/framework/IconSprites.h"
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <map>
 #include <vector>
@@ -324,6 +326,26 @@ Color PropColor(int n) {
     return kColors[n >= 0 && n < 9 ? n : 0];
 }
 
+// A rounded ring of `thickness` pixels, clear inside, nine-sliced so it frames any size.
+std::shared_ptr<Sprite> Frame(const std::string& path, Color c, int thickness) {
+    const int z = 48;
+    auto s = Sprite::Create(path, z, z);
+    const float t = static_cast<float>(thickness);
+    const float r = 14.0f;
+    for (int y = 0; y < z; ++y) {
+        for (int x = 0; x < z; ++x) {
+            // Distance outside the rounded rectangle inset by r, then the ring test.
+            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+            const float qx = std::max(std::abs(px - z * 0.5f) - (z * 0.5f - r), 0.0f);
+            const float qy = std::max(std::abs(py - z * 0.5f) - (z * 0.5f - r), 0.0f);
+            const float d = std::sqrt(qx * qx + qy * qy);
+            if (d <= r && d >= r - t) s->SetPixel(x, y, c);
+        }
+    }
+    s->border = {16, 16, 16, 16};
+    return s;
+}
+
 const std::map<std::string, std::shared_ptr<Sprite>>& Icons() {
     static const std::map<std::string, std::shared_ptr<Sprite>> icons = [] {
         std::map<std::string, std::shared_ptr<Sprite>> m;
@@ -339,17 +361,18 @@ const std::map<std::string, std::shared_ptr<Sprite>>& Icons() {
             add(PropIcon("PeekIcon/sd_daoju_" + std::to_string(n), n, PropColor(n), 64));
             add(PropIcon("PeekIcon/yxcz_daoju_" + std::to_string(n), n, PropColor(n), 64));
         }
-        for (int n : {1, 2})
-            add(PropIcon("PeekIcon/xzjs_daoju_" + std::to_string(n), n, PropColor(n), 64));
-        // The two sides: a hider in green, a hunter in red.
-        auto hider = Sprite::Create("PeekIcon/xzjs_juese1_1", 128, 64, Color(0.25f, 0.6f, 0.3f));
-        hider->FillCircle(64, 32, 22, Color(1.0f, 0.86f, 0.72f));
-        add(hider);
-        auto hunter = Sprite::Create("PeekIcon/xzjs_juese1_2", 128, 64, Color(0.6f, 0.15f, 0.15f));
-        hunter->FillCircle(64, 32, 22, Color(0.2f, 0.2f, 0.2f));
-        hunter->FillCircle(56, 30, 4, Color(0.9f, 0.1f, 0.1f));
-        hunter->FillCircle(72, 30, 4, Color(0.9f, 0.1f, 0.1f));
-        add(hunter);
+        // Selection frames of the menus (nine-sliced rings): the character buttons' frame,
+        // grey for the others and gold for the chosen one ("xzjs_juese1_1", "xzjs_juese1_2"),
+        // and the prop buttons' frame, plain and chosen ("xzjs_daoju_1", "xzjs_daoju_2").
+        add(Frame("PeekIcon/xzjs_juese1_1", Color(0.75f, 0.78f, 0.85f, 0.9f), 4));
+        add(Frame("PeekIcon/xzjs_juese1_2", Color(1.0f, 0.82f, 0.25f), 7));
+        add(Frame("PeekIcon/xzjs_daoju_1", Color(0.75f, 0.78f, 0.85f, 0.9f), 4));
+        add(Frame("PeekIcon/xzjs_daoju_2", Color(1.0f, 0.82f, 0.25f), 7));
+        // The empty loadout slot: a faint plus.
+        auto empty = Sprite::Create("PeekIcon/null", 64, 64);
+        empty->DrawLine(32, 18, 32, 46, 5, Color(1, 1, 1, 0.35f));
+        empty->DrawLine(18, 32, 46, 32, 5, Color(1, 1, 1, 0.35f));
+        add(empty);
         // The settings switch: green knob right for on, grey knob left for off.
         auto on = Sprite::Create("PeekIcon/sz_kai", 96, 48, Color(0.3f, 0.75f, 0.35f));
         on->FillCircle(72, 24, 18, Color::White());

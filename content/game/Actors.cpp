@@ -394,9 +394,9 @@ Player BuildPlayer(eng::Application& app, Vec3 at, float yawDegrees, const Effec
     return p;
 }
 
-eng::GameObject* BuildStudent(eng::Application& app, const std::string& name,
-                              const std::string& bodyName, int characterId, AIPlayerType skill,
-                              Vec3 at, float yawDegrees) {
+eng::GameObject* BuildStudentBody(eng::Application& app, const std::string& name,
+                                  const std::string& bodyName, int characterId, Vec3 at,
+                                  float yawDegrees) {
     eng::GameObject* go = app.CreateObject(name);
     go->SetLayer(Layer("Player"));
     go->SetTag("Player");
@@ -429,13 +429,20 @@ eng::GameObject* BuildStudent(eng::Application& app, const std::string& name,
     outline->visibleThroughWalls = true;
     outline->SetEnabled(false);
     go->AddComponent<eng::ShadowBlob>()->radius = 0.4f;
+    return go;
+}
+
+eng::GameObject* BuildStudent(eng::Application& app, const std::string& name,
+                              const std::string& bodyName, int characterId, AIPlayerType skill,
+                              Vec3 at, float yawDegrees) {
+    eng::GameObject* go = BuildStudentBody(app, name, bodyName, characterId, at, yawDegrees);
     go->AddComponent<AiInteractable>();
     go->AddComponent<AiPlayer>()->aiType = skill;
     return go;
 }
 
-eng::GameObject* BuildHunter(eng::Application& app, Vec3 at, float yawDegrees, int characterId,
-                             const Effects& fx) {
+eng::GameObject* BuildHunterBody(eng::Application& app, Vec3 at, float yawDegrees, int characterId,
+                                 const std::shared_ptr<eng::AnimatorController>& animation) {
     eng::GameObject* go = app.CreateObject("Enemy");
     go->SetLayer(Layer("Enemy"));
     go->SetTag("Enemy");
@@ -449,7 +456,7 @@ eng::GameObject* BuildHunter(eng::Application& app, Vec3 at, float yawDegrees, i
     agent->height = 2.0f;
     agent->acceleration = 14.0f;
     agent->angularSpeed = 360.0f;
-    go->AddComponent<eng::Animator>()->controller = animators::Hunter();
+    go->AddComponent<eng::Animator>()->controller = animation;
     auto* solid = go->AddComponent<eng::CapsuleCollider>();
     solid->radius = 0.4f;
     solid->height = 2.0f;
@@ -459,8 +466,14 @@ eng::GameObject* BuildHunter(eng::Application& app, Vec3 at, float yawDegrees, i
     outline->visibleThroughWalls = true;
     outline->SetEnabled(false);
     go->AddComponent<eng::ShadowBlob>()->radius = 0.5f;
+    return go;
+}
+
+eng::GameObject* BuildHunter(eng::Application& app, Vec3 at, float yawDegrees, int characterId,
+                             const Effects& fx) {
+    eng::GameObject* go = BuildHunterBody(app, at, yawDegrees, characterId, animators::Hunter());
     auto* enemy = go->AddComponent<EnemyAI>();
-    enemy->enemyBody = body;
+    enemy->enemyBody = go->transform().GetChild(0)->gameObject();
     ArmWeapon(app, go->AddComponent<MeleeWeapon>(), go, fx, true);
     return go;
 }

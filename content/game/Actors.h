@@ -10,12 +10,14 @@
 //     weapon's points and effects, a solid capsule the students' sight lines meet.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
 #include "game/ai/hiders/AIPlayerType.h"
 
 namespace eng {
+class AnimatorController;
 class Application;
 class GameObject;
 class ParticleSystem;
@@ -47,6 +49,18 @@ Effects BuildEffects(eng::Application& app);
 
 // The human's character at `at`, facing `yawDegrees`, with its controls.
 Player BuildPlayer(eng::Application& app, eng::Vec3 at, float yawDegrees, const Effects& fx);
+
+// A student named `name` whose body child `bodyName` shows character `characterId`: agent,
+// animation, colliders, outline, shadow; no AI.
+eng::GameObject* BuildStudentBody(eng::Application& app, const std::string& name,
+                                  const std::string& bodyName, int characterId, eng::Vec3 at,
+                                  float yawDegrees);
+
+// A hunter "Enemy" showing hunter `characterId` (4..6) with the body "EnemyBody" as its first
+// child: agent, `animation`, solid capsule, outline, shadow; no AI.
+eng::GameObject* BuildHunterBody(eng::Application& app, eng::Vec3 at, float yawDegrees,
+                                 int characterId,
+                                 const std::shared_ptr<eng::AnimatorController>& animation);
 
 // An AI student named `name` whose body child `bodyName` shows character `characterId`.
 eng::GameObject* BuildStudent(eng::Application& app, const std::string& name,

@@ -97,6 +97,24 @@ std::shared_ptr<eng::AnimatorController> MakeHunter() {
     return c;
 }
 
+// The state-machine hunter plays the same states through triggers.
+std::shared_ptr<eng::AnimatorController> MakeHunterByTriggers() {
+    auto c = MakeHunter();
+    const struct {
+        const char* trigger;
+        const char* state;
+    } kCues[] = {{"run", "Run"},
+                 {"idle", "IdleLookAround"},
+                 {"look", "IdleLookAround"},
+                 {"attack", "Attack"},
+                 {"dazzy", "Dazzy"}};
+    for (const auto& cue : kCues) {
+        c->AddTrigger(cue.trigger);
+        c->AddAnyStateTransition(cue.state).When(Mode::If, cue.trigger);
+    }
+    return c;
+}
+
 std::shared_ptr<eng::AnimatorController> MakeFigure() {
     auto c = std::make_shared<eng::AnimatorController>();
     c->AddState("Idle", 2.0f, true);
@@ -118,6 +136,10 @@ std::shared_ptr<eng::AnimatorController> Student() {
 }
 std::shared_ptr<eng::AnimatorController> Hunter() {
     static const auto c = MakeHunter();
+    return c;
+}
+std::shared_ptr<eng::AnimatorController> HunterByTriggers() {
+    static const auto c = MakeHunterByTriggers();
     return c;
 }
 std::shared_ptr<eng::AnimatorController> Figure() {

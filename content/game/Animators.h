@@ -10,6 +10,8 @@
 //            BeAttack, Death, Repair.
 //   hunter   bool isDazzy; float Speed (a running pace: the hunter is seldom still). States
 //            IdleLookAround, Run, Attack (the same four events), Dazzy.
+//   hunter by triggers  the hunter's, also played by the triggers run, idle, look (the
+//            look-around), attack and dazzy (the state-machine hunter).
 //   figure   the intro's hunters: Idle and Attack, without events.
 #pragma once
 
@@ -31,6 +33,7 @@ inline constexpr float kEndAttackAt = 0.70f;
 std::shared_ptr<eng::AnimatorController> Player();
 std::shared_ptr<eng::AnimatorController> Student();
 std::shared_ptr<eng::AnimatorController> Hunter();
+std::shared_ptr<eng::AnimatorController> HunterByTriggers();
 std::shared_ptr<eng::AnimatorController> Figure();
 
 }  // namespace content::animators

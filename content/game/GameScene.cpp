@@ -7,6 +7,7 @@
 #include "content/framework/UiBuild.h"
 #include "content/game/Actors.h"
 #include "content/game/Effects.h"
+#include "content/game/FsmGameScene.h"
 #include "content/game/Intro.h"
 #include "content/game/Models.h"
 #include "content/game/SchoolLevel.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ai/AiGeneration.h"
 #include "game/character/CharacterManager.h"
 #include "game/character/FollowCamera.h"
 #include "game/character/Machine.h"
@@ -149,7 +151,23 @@ eng::GameObject* BuildSmoke(eng::Application& app, eng::Transform* parent) {
 
 }  // namespace
 
+MatchCast DirectCast() {
+    MatchCast cast;
+    cast.hunter = [](eng::Application& app, Vec3 at, float yaw, int characterId,
+                     const actors::Effects& fx) {
+        actors::BuildHunter(app, at, yaw, characterId, fx);
+    };
+    cast.student = [](eng::Application& app, const StudentSeat& seat, Vec3 at, float yaw) {
+        return actors::BuildStudent(app, seat.name, seat.body, seat.character, seat.skill, at, yaw);
+    };
+    return cast;
+}
+
 void BuildGameScene(eng::Application& app, const GameSceneOptions& options) {
+    BuildGameScene(app, options, DirectCast());
+}
+
+void BuildGameScene(eng::Application& app, const GameSceneOptions& options, const MatchCast& cast) {
     // The match controller comes first: the match's other components read it when they wake.
     eng::GameObject* sysGo = app.CreateObject("GameSys");
     GameSys* sys = sysGo->AddComponent<GameSys>();
@@ -192,26 +210,19 @@ void BuildGameScene(eng::Application& app, const GameSceneOptions& options) {
     }
 
     // The AI hunter wears the first hunter (the rabbit).
-    actors::BuildHunter(app, school::HunterAiStart(), -90.0f, 4, fx);
+    cast.hunter(app, school::HunterAiStart(), -90.0f, 4, fx);
 
     // The AI students in the order the match reads them: entries 0, 1, 2 play characters 2, 1
     // and 3; entry 3 plays character 0 and joins only when the human hunts.
-    struct Student {
-        const char* name;
-        const char* body;  // named in the tips ("崔西已倒地!")
-        int character;
-        AIPlayerType skill;
-    };
-    const Student students[4] = {
+    const StudentSeat students[4] = {
         {"AIPlayer1", "崔西", 2, AIPlayerType::Advanced},
         {"AIPlayer2", "小丽", 1, AIPlayerType::middle},
         {"AIPlayer3", "斯蒂文", 3, AIPlayerType::Low},
         {"AIPlayer4", "迪西", 0, AIPlayerType::Advanced},
     };
     for (int i = 0; i < 4; ++i) {
-        eng::GameObject* go = actors::BuildStudent(
-            app, students[i].name, students[i].body, students[i].character, students[i].skill,
-            school::AiStudentStarts()[static_cast<size_t>(i)], 180.0f);
+        eng::GameObject* go = cast.student(
+            app, students[i], school::AiStudentStarts()[static_cast<size_t>(i)], 180.0f);
         if (i == 3) go->SetActive(false);
         sys->aiPlayers.push_back(&go->transform());
     }
@@ -231,7 +242,10 @@ void BuildGameScene(eng::Application& app, const GameSceneOptions& options) {
 }
 
 void RegisterGameScene(eng::Application& app, const GameSceneOptions& options) {
-    app.RegisterScene("Game", [options](eng::Application& a) { BuildGameScene(a, options); });
+    app.RegisterScene("Game", [options](eng::Application& a) {
+        BuildGameScene(a, options,
+                       LoadAiGeneration(a.prefs()) == AiGeneration::fsm ? FsmCast() : DirectCast());
+    });
     app.RegisterTemplate("Effect/Smoke",
                          [&app](eng::Transform* parent) { return BuildSmoke(app, parent); });
 }

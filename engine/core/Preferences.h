@@ -1,6 +1,7 @@
 // The preference store: small values by key (ints, floats, strings) in one file of the data
 // folder, written at every change. A key holds one kind of value; reading it as another kind
-// gives the default.
+// gives the default. Only finite floats are stored (JSON cannot hold the others); a number in
+// the file that an int or a float cannot hold is ignored with a warning, the other keys load.
 #pragma once
 
 #include <map>
@@ -10,12 +11,16 @@
 namespace eng {
 
 class Preferences {
-public:
+  public:
     // Binds the store to a file and loads it. A file that cannot be parsed is kept aside
-    // (".broken"), logged once as a warning, and the store starts empty. "" keeps the store
+    // (".broken"), logged once as a warning, and the store starts empty. A file that is there
+    // but cannot be read (permission, a directory, a FIFO) is left untouched: the store starts
+    // empty, loadError() says why and nothing is written over the file. "" keeps the store
     // in memory only.
     void Open(const std::string& path);
     const std::string& Path() const { return path_; }
+    // Why the file could not be read at Open; "" when it could (or was missing).
+    const std::string& loadError() const { return loadError_; }
 
     int GetInt(const std::string& key, int def = 0) const;
     float GetFloat(const std::string& key, float def = 0.0f) const;
@@ -29,10 +34,12 @@ public:
     // Writes the file now (every Set does this already). False when the write failed.
     bool Save();
 
-private:
+  private:
     using Value = std::variant<int, float, std::string>;
     std::map<std::string, Value> values_;
     std::string path_;
+    std::string loadError_;
+    bool keepFile_ = false;  // the file found at Open must not be written over
 };
 
 }  // namespace eng

@@ -8,18 +8,30 @@ namespace eng {
 
 namespace {
 FILE* g_file = nullptr;
+bool g_writeFailed = false;
 bool g_capture = false;
 std::string g_captured;
+std::function<void(std::string_view)> g_listener;
 
 void AppendEscaped(std::string& out, std::string_view s) {
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -42,20 +54,38 @@ void AppendKey(std::string& out, std::string_view key) {
 
 bool Trace::Open(const std::string& path) {
     Close();
+    g_writeFailed = false;
     g_file = std::fopen(path.c_str(), "wb");
     return g_file != nullptr;
 }
 
-void Trace::Close() {
-    if (g_file) std::fclose(g_file);
+bool Trace::Close() {
+    if (g_file && std::fclose(g_file) != 0) g_writeFailed = true;
     g_file = nullptr;
+    return !g_writeFailed;
 }
 
-bool Trace::IsOpen() { return g_file != nullptr || g_capture; }
+bool Trace::WriteFailed() {
+    return g_writeFailed;
+}
 
-void Trace::CaptureInMemory(bool on) { g_capture = on; }
-const std::string& Trace::Captured() { return g_captured; }
-void Trace::ClearCaptured() { g_captured.clear(); }
+bool Trace::IsOpen() {
+    return g_file != nullptr || g_capture || g_listener;
+}
+
+void Trace::SetListener(std::function<void(std::string_view line)> listener) {
+    g_listener = std::move(listener);
+}
+
+void Trace::CaptureInMemory(bool on) {
+    g_capture = on;
+}
+const std::string& Trace::Captured() {
+    return g_captured;
+}
+void Trace::ClearCaptured() {
+    g_captured.clear();
+}
 
 Trace::Line Trace::Emit(std::string_view event) {
     Line line(IsOpen());
@@ -103,10 +133,13 @@ Trace::Line::~Line() {
     if (!active_) return;
     text_ += "}\n";
     if (g_file) {
-        std::fwrite(text_.data(), 1, text_.size(), g_file);
-        std::fflush(g_file);
+        if (std::fwrite(text_.data(), 1, text_.size(), g_file) != text_.size() ||
+            std::fflush(g_file) != 0) {
+            g_writeFailed = true;
+        }
     }
     if (g_capture) g_captured += text_;
+    if (g_listener) g_listener(text_);
 }
 
 }  // namespace eng

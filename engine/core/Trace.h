@@ -7,25 +7,28 @@
 // Same run, same options: byte-identical output (numbers are printed with fixed precision).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace eng {
 
 class Trace {
-public:
+  public:
     class Line {
-    public:
+      public:
         Line& Str(std::string_view key, std::string_view value);
         Line& Int(std::string_view key, long long value);
         Line& Num(std::string_view key, double value);  // three decimals
         Line& Bool(std::string_view key, bool value);
         ~Line();
-        Line(Line&& o) noexcept : active_(o.active_), text_(std::move(o.text_)) { o.active_ = false; }
+        Line(Line&& o) noexcept : active_(o.active_), text_(std::move(o.text_)) {
+            o.active_ = false;
+        }
         Line(const Line&) = delete;
         Line& operator=(const Line&) = delete;
 
-    private:
+      private:
         friend class Trace;
         explicit Line(bool active) : active_(active) {}
         bool active_;
@@ -34,11 +37,17 @@ public:
 
     // Opens (truncates) the trace file; false when it cannot be written.
     static bool Open(const std::string& path);
-    static void Close();
+    // Closes the file; false when any line could not be written (a full disk, /dev/full).
+    static bool Close();
     static bool IsOpen();
+    // A line of the open trace file could not be written (it stays true until the next Open).
+    static bool WriteFailed();
     // Starts a line for `event` at the current application's game time; written when the
     // returned builder goes out of scope.
     static Line Emit(std::string_view event);
+    // A reader of every line as it is written (the run's report counts events with one), with
+    // or without a file; an empty function removes it.
+    static void SetListener(std::function<void(std::string_view line)> listener);
     // Test hook: collect lines in memory instead of (or without) a file.
     static void CaptureInMemory(bool on);
     static const std::string& Captured();

@@ -99,6 +99,42 @@ bool ColumnThroughBox(const PreparedBox& b, float x, float z, float& yLow, float
     return true;
 }
 
+// Whether the footprint of a box standing upright (turned about the vertical only) overlaps the
+// square cell of half size `h` around (x, z): separating axes of the two rectangles. A face
+// lying on the cell's edge (within a millimetre) does not count, so walls do not grow a cell.
+bool UprightBoxTouchesCell(const PreparedBox& b, float x, float z, float cellHalf) {
+    const float h = cellHalf - 1e-3f;
+    const Vec3 ax = b.rot * Vec3(1, 0, 0);
+    const Vec3 az = b.rot * Vec3(0, 0, 1);
+    const float dx = b.center.x - x, dz = b.center.z - z;
+    // World axes: the box's extent along x and z against the cell's.
+    const float ex = std::fabs(ax.x) * b.half.x + std::fabs(az.x) * b.half.z;
+    const float ez = std::fabs(ax.z) * b.half.x + std::fabs(az.z) * b.half.z;
+    if (std::fabs(dx) > ex + h || std::fabs(dz) > ez + h) return false;
+    // The box's own axes: the cell's extent along them against the box's.
+    const float cellOnX = h * (std::fabs(ax.x) + std::fabs(ax.z));
+    const float cellOnZ = h * (std::fabs(az.x) + std::fabs(az.z));
+    if (std::fabs(dx * ax.x + dz * ax.z) > b.half.x + cellOnX) return false;
+    if (std::fabs(dx * az.x + dz * az.z) > b.half.z + cellOnZ) return false;
+    return true;
+}
+
+// A tilted obstacle: the columns through the cell's centre and its four corners; the span covers
+// all of them that meet the box.
+bool TiltedBoxTouchesColumn(const PreparedBox& b, float x, float z, float h, float& yLow,
+                            float& yHigh) {
+    const float offsets[5][2] = {{0, 0}, {-h, -h}, {h, -h}, {-h, h}, {h, h}};
+    bool any = false;
+    for (const auto& o : offsets) {
+        float lo, hi, ny;
+        if (!ColumnThroughBox(b, x + o[0], z + o[1], lo, hi, ny)) continue;
+        yLow = any ? std::min(yLow, lo) : lo;
+        yHigh = any ? std::max(yHigh, hi) : hi;
+        any = true;
+    }
+    return any;
+}
+
 }  // namespace
 
 Result Build(const std::vector<NavBox>& boxes, const NavBakeSettings& in) {
@@ -183,8 +219,11 @@ Result Build(const std::vector<NavBox>& boxes, const NavBakeSettings& in) {
         return r;
     }
 
-    // Each box fills the columns whose centre lies inside it, from where the column enters
-    // the box to where it leaves: a solid, so thick walls have no hollow inside to walk in.
+    // A walkable box fills the columns whose centre lies inside it, from where the column enters
+    // the box to where it leaves: a solid, so thick floors have no hollow inside to walk in. An
+    // obstacle fills every column it touches at all: a wall as thin as a cell (a 0.2 m partition
+    // on 0.2 m cells) may hold no cell centre, and was then left out of the bake entirely, so
+    // paths ran straight through it.
     const float cosSlope = std::cos(slope * kDeg2Rad);
     const float ich = 1.0f / ch;
     for (const PreparedBox& p : prepared) {
@@ -192,12 +231,22 @@ Result Build(const std::vector<NavBox>& boxes, const NavBakeSettings& in) {
         int x1 = std::min(gw - 1, static_cast<int>(std::floor((p.max.x - bmin[0]) / cs)));
         int z0 = std::max(0, static_cast<int>(std::floor((p.min.z - bmin[2]) / cs)));
         int z1 = std::min(gh - 1, static_cast<int>(std::floor((p.max.z - bmin[2]) / cs)));
+        const bool upright = (p.rot * Vec3::Up()).y > 1.0f - 1e-5f;
         for (int z = z0; z <= z1; ++z) {
             const float wz = bmin[2] + (static_cast<float>(z) + 0.5f) * cs;
             for (int x = x0; x <= x1; ++x) {
                 const float wx = bmin[0] + (static_cast<float>(x) + 0.5f) * cs;
                 float yLow, yHigh, ny;
-                if (!ColumnThroughBox(p, wx, wz, yLow, yHigh, ny)) continue;
+                if (p.walkable) {
+                    if (!ColumnThroughBox(p, wx, wz, yLow, yHigh, ny)) continue;
+                } else if (upright) {
+                    if (!UprightBoxTouchesCell(p, wx, wz, cs * 0.5f)) continue;
+                    yLow = p.min.y;
+                    yHigh = p.max.y;
+                    ny = 1.0f;
+                } else if (!TiltedBoxTouchesColumn(p, wx, wz, cs * 0.5f, yLow, yHigh)) {
+                    continue;
+                }
                 int smin = static_cast<int>(std::floor((yLow - bmin[1]) * ich));
                 int smax = static_cast<int>(std::ceil((yHigh - bmin[1]) * ich));
                 smin = std::clamp(smin, 0, RC_SPAN_MAX_HEIGHT - 1);

@@ -49,6 +49,10 @@ double NavMesh::LastBakeMilliseconds(Application& app) {
     return app.GetService<NavWorld>().lastBakeMs;
 }
 
+bool NavMesh::LastBakeReused(Application& app) {
+    return app.GetService<NavWorld>().lastBakeReused;
+}
+
 int NavMesh::PolygonCount(Application& app) {
     return app.GetService<NavWorld>().polyCount;
 }

@@ -84,6 +84,8 @@ class NavMesh {
     // Milliseconds the last bake took, and its polygon count (0 without a mesh).
     static double LastBakeMilliseconds(Application& app);
     static int PolygonCount(Application& app);
+    // The last bake took the data of an earlier bake of the same input instead of running Recast.
+    static bool LastBakeReused(Application& app);
 
     // Colliders of the current scene as bake input (active, enabled, navArea not None).
     static std::vector<NavBox> CollectSceneBoxes(Application& app);

@@ -11,6 +11,11 @@
 // the end of the planned path there instead of planning again, so a chase may set one every
 // frame.
 //
+// Agents steer round each other; one that means to move but is held without headway for a
+// second (two students crawling into each other in a desk aisle, the hunter behind a downed
+// student) squeezes past for 2.5 s: it neither steers round nor pushes against the others,
+// who still make room for it. Walls always hold.
+//
 // Lifecycle: the agent joins the crowd when its object is active and a mesh exists (agents
 // created before the bake join right after it), leaves it while the object is inactive and
 // comes back where the object stands. Moving the object's transform by hand places the agent
@@ -88,6 +93,8 @@ class NavMeshAgent : public ClonableComponent<NavMeshAgent> {
     Vec3 lastWritten_;          // object position written last frame (to notice manual moves)
     bool placeTried_ = false;   // placement failed at lastWritten_; retried when the object moves
     Vec3 storedVelocity_;       // velocity while off the crowd
+    float jamTime_ = 0.0f;      // seconds meant to move without headway
+    float squeezeTime_ = 0.0f;  // seconds left passing through other agents instead of round
     bool planPending_ = false;  // walking a partial path while the full one is being planned
     unsigned planSerial_ = 0;   // numbers the agent's plans; a newer one drops the older
 };

@@ -35,6 +35,13 @@ constexpr int kQuickSearchPolys = 32;
 constexpr int kPlanIterationsPerFrame = 100;  // search steps the plan queue spends per frame
 constexpr int kPlanQueryNodes = 4096;         // node pool of the plan queue's searches
 constexpr int kCrowdPathPolys = 256;          // longest corridor the crowd holds
+// An agent that means to move but makes less than this share of its speed in headway...
+constexpr float kJamHeadwayShare = 0.3f;
+constexpr float kJamSeconds = 1.0f;  // ...for this long is held by others (or by a corner)...
+// ...and for this long neither steers round nor pushes against other agents: it squeezes past
+// (two crawling students meeting in a desk aisle, the hunter behind a downed one).
+constexpr float kSqueezeSeconds = 2.5f;
+constexpr float kSqueezeQueryRange = 0.01f;  // neighbour search of a squeezing agent, metres
 
 bool Finite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -46,7 +53,7 @@ Vec3 FromArray(const float* p) {
     return Vec3(p[0], p[1], p[2]);
 }
 
-dtCrowdAgentParams MakeParams(const NavMeshAgent& a) {
+dtCrowdAgentParams MakeParams(const NavMeshAgent& a, bool squeezing) {
     dtCrowdAgentParams p{};
     p.radius = std::isfinite(a.radius) ? std::clamp(a.radius, 0.05f, kMaxAgentRadius) : 0.5f;
     p.height = std::isfinite(a.height) && a.height > 0.01f ? a.height : 2.0f;
@@ -62,6 +69,13 @@ dtCrowdAgentParams MakeParams(const NavMeshAgent& a) {
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.userData = nullptr;
+    if (squeezing) {
+        // No neighbours: no avoidance, no separation and no collision push from the others
+        // (they still make room for it).
+        p.collisionQueryRange = kSqueezeQueryRange;
+        p.updateFlags &=
+            static_cast<unsigned char>(~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION));
+    }
     return p;
 }
 
@@ -182,6 +196,7 @@ bool NavWorld::Bake(const std::vector<NavBox>& boxes, bool mayReuse) {
     FreeMesh();
 
     navbake::Result res;
+    lastBakeReused = false;
     if (mayReuse && !bakeCache_.data.empty() && SameBake(bakeCache_.boxes, boxes) &&
         SameSettings(bakeCache_.settings, settings)) {
         // Recast is deterministic: the same boxes and settings make the very same data.
@@ -191,11 +206,14 @@ bool NavWorld::Bake(const std::vector<NavBox>& boxes, bool mayReuse) {
         res.polygons = bakeCache_.polygons;
         res.boundsMin = bakeCache_.boundsMin;
         res.boundsMax = bakeCache_.boundsMax;
+        lastBakeReused = res.data != nullptr;
     }
     if (!res.data) {
         res = navbake::Build(boxes, settings);
-        bakeCache_ = BakeCache{};
+        // A bake that made nothing (the menu scene has no floor) keeps the last good one for
+        // the next load of that level.
         if (res.data) {
+            bakeCache_ = BakeCache{};
             bakeCache_.boxes = boxes;
             bakeCache_.settings = settings;
             bakeCache_.data.assign(res.data, res.data + res.size);
@@ -398,7 +416,8 @@ bool NavWorld::Place(NavMeshAgent& a) {
     const float offset = std::isfinite(a.baseOffset) ? a.baseOffset : 0.0f;
     NavMeshHit hit;
     if (!Sample(objectPos - Vec3(0, offset, 0), settings.snapDistance, hit)) return false;
-    dtCrowdAgentParams params = MakeParams(a);
+    a.jamTime_ = a.squeezeTime_ = 0.0f;
+    dtCrowdAgentParams params = MakeParams(a, false);
     const float pos[3] = {hit.position.x, hit.position.y, hit.position.z};
     int idx = crowd_->addAgent(pos, &params);
     if (idx < 0) {
@@ -574,10 +593,10 @@ void NavWorld::SetAgentVelocity(NavMeshAgent& a, Vec3 v) {
 void NavWorld::SyncParameters(NavMeshAgent& a) {
     const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
     if (!ag) return;
-    dtCrowdAgentParams p = MakeParams(a);
+    dtCrowdAgentParams p = MakeParams(a, a.squeezeTime_ > 0.0f);
     const dtCrowdAgentParams& q = ag->params;
     if (p.radius != q.radius || p.height != q.height || p.maxAcceleration != q.maxAcceleration ||
-        p.maxSpeed != q.maxSpeed) {
+        p.maxSpeed != q.maxSpeed || p.collisionQueryRange != q.collisionQueryRange) {
         crowd_->updateAgentParameters(a.crowdIndex_, &p);
     }
 }
@@ -606,6 +625,58 @@ void NavWorld::SteerApproach(NavMeshAgent& a, float dt) {
     crowd_->requestMoveVelocity(a.crowdIndex_, f);
 }
 
+// Headway is the step made towards the next corner of the path: pushed back or aside by an
+// agent in its way, the agent makes none. (The crowd's own desired velocity is no measure: its
+// separation from the agent in the way cancels it.) The last metre to the goal is left to the
+// arrival rules. The squeeze lasts its full time even when the agent gets free at once, so two
+// agents meeting head-on both get past.
+void NavWorld::WatchForJam(NavMeshAgent& a, const dtCrowdAgent& ag, Vec3 before, Vec3 now,
+                           float dt) {
+    if (dt <= 0.0f) return;
+    if (a.squeezeTime_ > 0.0f) {
+        a.squeezeTime_ -= dt;
+        // Not out of it while still overlapping another agent: the crowd would push both back
+        // to where they jammed (two crawlers meeting head-on are still nose to nose after the
+        // first squeeze).
+        if (a.squeezeTime_ <= 0.0f) a.squeezeTime_ = OverlapsAnotherAgent(a, ag) ? dt : 0.0f;
+        return;
+    }
+    const bool meansToMove = a.hasPath_ && !a.stopped_ && !a.requestSent_ && !a.approaching_ &&
+                             ag.params.maxSpeed > 0.0f && ag.ncorners > 0;
+    Vec3 ahead = meansToMove ? FromArray(ag.cornerVerts) - before : Vec3{};
+    ahead.y = 0.0f;
+    const float toCorner = ahead.Length();
+    const bool nearGoal =
+        (ag.cornerFlags[0] & DT_STRAIGHTPATH_END) && toCorner < kStallArriveDistance;
+    if (!meansToMove || nearGoal || toCorner < 1e-3f) {
+        a.jamTime_ = 0.0f;
+        return;
+    }
+    const Vec3 step = now - before;
+    const float headway = (step.x * ahead.x + step.z * ahead.z) / toCorner;
+    if (headway >= kJamHeadwayShare * ag.params.maxSpeed * dt) {
+        a.jamTime_ = 0.0f;
+        return;
+    }
+    a.jamTime_ += dt;
+    if (a.jamTime_ >= kJamSeconds) {
+        a.jamTime_ = 0.0f;
+        a.squeezeTime_ = kSqueezeSeconds;
+    }
+}
+
+bool NavWorld::OverlapsAnotherAgent(const NavMeshAgent& a, const dtCrowdAgent& ag) const {
+    for (const NavMeshAgent* other : agents_) {
+        if (!other || other == &a || other->crowdIndex_ < 0) continue;
+        const dtCrowdAgent* o = crowd_->getAgent(other->crowdIndex_);
+        if (!o || !o->active) continue;
+        const float reach = ag.params.radius + o->params.radius;
+        const float dx = ag.npos[0] - o->npos[0], dz = ag.npos[2] - o->npos[2];
+        if (dx * dx + dz * dz < reach * reach) return true;
+    }
+    return false;
+}
+
 void NavWorld::WriteTransform(NavMeshAgent& a, Vec3 navPos) {
     a.navPosition_ = navPos;
     const float offset = std::isfinite(a.baseOffset) ? a.baseOffset : 0.0f;
@@ -620,6 +691,7 @@ void NavWorld::ReadBack(NavMeshAgent& a, float dt) {
     const Vec3 before = a.navPosition_;
     const Vec3 now = FromArray(ag->npos);
     WriteTransform(a, now);
+    WatchForJam(a, *ag, before, now, dt);
 
     if (a.updateRotation && dt > 0.0f) {
         Vec3 v = FromArray(ag->vel);
@@ -895,7 +967,7 @@ void NavWorld::Step() {
                 (byVelocity ? ag->targetPos[0] == 0.0f && ag->targetPos[1] == 0.0f &&
                                   ag->targetPos[2] == 0.0f
                             : ag->params.maxSpeed == 0.0f);
-            if (standing) {
+            if (standing || a->squeezeTime_ > 0.0f) {
                 ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
             } else {
                 ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;

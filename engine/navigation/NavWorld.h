@@ -18,6 +18,7 @@
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
+struct dtCrowdAgent;
 struct dtQueryFilter;
 
 namespace eng {
@@ -66,6 +67,7 @@ class NavWorld : public Service {
 
     NavBakeSettings settings;
     double lastBakeMs = 0.0;
+    bool lastBakeReused = false;
     int polyCount = 0;
 
   private:
@@ -91,6 +93,10 @@ class NavWorld : public Service {
     void SyncParameters(NavMeshAgent& agent);
     void SteerApproach(NavMeshAgent& agent, float dt);
     void ReadBack(NavMeshAgent& agent, float dt);
+    // An agent held without headway for a while squeezes past the others (see .cpp).
+    bool OverlapsAnotherAgent(const NavMeshAgent& agent, const dtCrowdAgent& crowdAgent) const;
+    void WatchForJam(NavMeshAgent& agent, const dtCrowdAgent& crowdAgent, Vec3 before, Vec3 now,
+                     float dt);
     void WriteTransform(NavMeshAgent& agent, Vec3 navPos);
 
     Application& app_;

@@ -55,6 +55,8 @@ struct SdlWindowLoop::Impl {
     bool fullscreen = false;
     bool focused = true;
     bool vsyncOn = false;
+    bool screenshotWanted = false;  // F12: hand the next drawn frame to Screen::onScreenshot
+    WindowPlacement windowed;       // the last windowed size and position
 
     // Devices
     bool up = false, down = false, left = false, right = false;
@@ -196,6 +198,8 @@ struct SdlWindowLoop::Impl {
             CallPause();
         else if (sym == SDLK_F11 && pressed)
             ToggleFullscreen();
+        else if (sym == SDLK_F12 && pressed)
+            screenshotWanted = true;
         std::string name = SDL_GetKeyName(sym);
         if (pressed)
             PressAction(name);
@@ -355,6 +359,38 @@ struct SdlWindowLoop::Impl {
         }
     }
 
+    // The windowed geometry, read every frame while the window is not fullscreen (fullscreen
+    // reports the display's size, which must not replace the size to come back to). Read, not
+    // taken from events: SDL sends none for a move or resize it made itself.
+    void RememberWindowed() {
+        if (!window || fullscreen ||
+            (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED))) {
+            return;
+        }
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+    }
+
+    // A saved position is used only when the window's centre lands on a display (a monitor
+    // may have gone since); the size is cut to that display.
+    void FitToDisplays(int& x, int& y, int& w, int& h) const {
+        if (x == kWindowCentered || y == kWindowCentered) return;
+        const int displays = SDL_GetNumVideoDisplays();
+        for (int i = 0; i < displays; ++i) {
+            SDL_Rect r;
+            if (SDL_GetDisplayUsableBounds(i, &r) != 0 && SDL_GetDisplayBounds(i, &r) != 0) {
+                continue;
+            }
+            SDL_Point centre{x + w / 2, y + h / 2};
+            if (SDL_PointInRect(&centre, &r)) {
+                w = std::min(w, std::max(r.w, 64));
+                h = std::min(h, std::max(r.h, 64));
+                return;
+            }
+        }
+        x = y = kWindowCentered;
+    }
+
     void SetRelative(bool on) {
         if (on == relative) return;
         SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
@@ -403,11 +439,20 @@ struct SdlWindowLoop::Impl {
             if (SDL_SetWindowFullscreen(window, s.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) ==
                 0) {
                 fullscreen = s.fullScreen;
+                // Back from fullscreen: the size and place of before (not every desktop, nor a
+                // window that opened fullscreen, brings them back by itself).
+                if (!fullscreen) {
+                    SDL_SetWindowSize(window, windowed.width, windowed.height);
+                    if (windowed.x != kWindowCentered && windowed.y != kWindowCentered) {
+                        SDL_SetWindowPosition(window, windowed.x, windowed.y);
+                    }
+                }
             } else {
                 s.fullScreen = fullscreen;  // refused by the display: report the truth
             }
             RefreshSize();
         }
+        RememberWindowed();
     }
 };
 
@@ -444,6 +489,9 @@ bool SdlWindowLoop::Open(const WindowConfig& cfg, std::string* error) {
     }
     m.sdlStarted = true;
     int w = std::max(cfg.width, 64), h = std::max(cfg.height, 64);
+    int x = cfg.x, y = cfg.y;
+    m.FitToDisplays(x, y, w, h);
+    if (x == kWindowCentered || y == kWindowCentered) x = y = SDL_WINDOWPOS_CENTERED;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (cfg.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (cfg.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -459,8 +507,7 @@ bool SdlWindowLoop::Open(const WindowConfig& cfg, std::string* error) {
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-        m.window = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, w, h, flags);
+        m.window = SDL_CreateWindow(cfg.title.c_str(), x, y, w, h, flags);
         if (!m.window) continue;
         m.context = SDL_GL_CreateContext(m.window);
         if (m.context) break;
@@ -474,6 +521,10 @@ bool SdlWindowLoop::Open(const WindowConfig& cfg, std::string* error) {
     if (!cfg.vsync) SDL_GL_SetSwapInterval(0);
     m.fullscreen = cfg.fullscreen;
     Screen::Get(m.app).fullScreen = cfg.fullscreen;
+    // Until the window is first seen windowed, the size and place it was asked for.
+    m.windowed = {x == SDL_WINDOWPOS_CENTERED ? kWindowCentered : x,
+                  y == SDL_WINDOWPOS_CENTERED ? kWindowCentered : y, w, h, false};
+    m.RememberWindowed();
     m.renderer = std::make_unique<gl::GlRenderer>();
     std::string font = cfg.font.empty() ? m.app.prefs().GetString("font") : cfg.font;
     std::string why;
@@ -493,6 +544,15 @@ bool SdlWindowLoop::Frame(double dt, bool draw) {
     m.frameDt = static_cast<float>(dt);
     m.app.Step(dt);
     m.drawThisFrame = false;
+    if (draw && m.screenshotWanted) {
+        m.screenshotWanted = false;
+        Screen& s = Screen::Get(m.app);
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        if (s.onScreenshot && ReadFrame(rgba, w, h)) {
+            m.app.Guard("onScreenshot", nullptr, [&] { s.onScreenshot(rgba, w, h); });
+        }
+    }
     if (draw) SDL_GL_SwapWindow(m.window);
     return !m.quit;
 }
@@ -540,6 +600,16 @@ bool SdlWindowLoop::SaveScreenshot(const std::string& path, std::string* error) 
         return false;
     }
     return WritePng(path, w, h, rgba, error);
+}
+
+WindowPlacement SdlWindowLoop::placement() const {
+    const Impl& m = *impl_;
+    if (!m.window) {
+        return {m.config.x, m.config.y, m.config.width, m.config.height, m.config.fullscreen};
+    }
+    WindowPlacement p = m.windowed;
+    p.fullscreen = m.fullscreen;
+    return p;
 }
 
 int SdlWindowLoop::drawableWidth() const {

@@ -4,7 +4,8 @@
 //
 // Devices, as the game expects them (see Screen for what the game sets):
 //  - keyboard: WASD or arrows move, Space jump, Shift toggles sprint, E interact, Escape pause,
-//    F11 fullscreen; other keys press on-screen buttons through Screen::actionKeys;
+//    F11 fullscreen, F12 screenshot (Screen::onScreenshot); other keys press on-screen
+//    buttons through Screen::actionKeys;
 //  - mouse: while Screen::cursorLocked (play) the cursor is captured and motion turns the
 //    camera (holding Alt frees it to click the on-screen controls); otherwise it is a UI
 //    pointer (id 0), as touches are (ids from 1);
@@ -28,9 +29,14 @@ namespace gl {
 class GlRenderer;
 }
 
+// A window position that lets the desktop centre the window.
+constexpr int kWindowCentered = -0x7fffffff;
+
 struct WindowConfig {
     int width = 1280;         // window size in points [limit: >= 64]
     int height = 720;         // window size in points [limit: >= 64]
+    int x = kWindowCentered;  // top-left corner in desktop points; kept only when it shows on
+    int y = kWindowCentered;  // a display, else centred
     bool fullscreen = false;  // desktop fullscreen at start
     bool vsync = true;        // wait for the display; off for benchmarks
     int maxFps = 120;         // frame cap when vsync is off or unavailable; 0: none
@@ -38,6 +44,16 @@ struct WindowConfig {
     bool gles = false;        // OpenGL ES 3.0 first, as on phones (desktop GL stays the fallback)
     std::string title = "Hide and Seek at School";
     std::string font;  // font override (path or fontconfig pattern); "" the default
+};
+
+// Where the window is and how big, as the player left it: the windowed size and position
+// (kept while fullscreen, so leaving fullscreen later restores them) and the fullscreen flag.
+struct WindowPlacement {
+    int x = kWindowCentered;  // desktop points
+    int y = kWindowCentered;
+    int width = 1280;  // points
+    int height = 720;
+    bool fullscreen = false;
 };
 
 class SdlWindowLoop {
@@ -64,6 +80,9 @@ class SdlWindowLoop {
     bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
     // The same, written as a PNG.
     bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
+
+    // The window as it is now (see WindowPlacement); the config's values before Open.
+    WindowPlacement placement() const;
 
     int drawableWidth() const;
     int drawableHeight() const;

@@ -4,9 +4,11 @@
 // The windowed loop reads the requests every frame and writes the size back.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
 
@@ -34,6 +36,10 @@ class Screen : public Service {
     std::function<void()> onPause;
     // Called on Enter and Space (Space also jumps): the game closes the dialog in front, if any.
     std::function<void()> onConfirm;
+
+    // Called with the frame just drawn (RGBA8 rows from the top) when the player presses F12
+    // in a window. Unset: F12 does nothing.
+    std::function<void(const std::vector<uint8_t>& rgba, int width, int height)> onScreenshot;
 
     // Key name -> on-screen button object name. Key names are SDL's ("1", "Q", "Tab"), plus
     // "MouseLeft", "MouseRight" and the gamepad's "PadX", "PadY", "PadLB", "PadRB". A key press

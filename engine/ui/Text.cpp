@@ -2,6 +2,9 @@
 
 #include <optional>
 
+#include "engine/core/GameObject.h"
+#include "engine/ui/TextLocalization.h"
+
 namespace eng::ui {
 
 namespace {
@@ -108,11 +111,18 @@ std::vector<TextRun> Text::ParseRichText(std::string_view text, Color baseColor)
     return runs;
 }
 
+const std::string& Text::shownText() const {
+    const GameObject* owner = gameObject();
+    auto* l10n = owner ? owner->app().FindService<TextLocalization>() : nullptr;
+    return l10n ? l10n->Shown(text) : text;
+}
+
 std::vector<TextRun> Text::Runs() const {
     Color base{color.r, color.g, color.b, 1.0f};
-    if (richText) return ParseRichText(text, base);
-    if (text.empty()) return {};
-    return {{text, base}};
+    const std::string& shown = shownText();
+    if (richText) return ParseRichText(shown, base);
+    if (shown.empty()) return {};
+    return {{shown, base}};
 }
 
 std::string Text::plainText() const {

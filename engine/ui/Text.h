@@ -41,8 +41,10 @@ class Text : public ClonableComponent<Text, Graphic> {
     TextAnchor alignment = TextAnchor::UpperLeft;  // where the text sits in its rectangle
     bool richText = true;                          // false shows tags as plain text
 
-    // Runs to draw: the parsed text with rich text on, else the whole text. Untagged runs take
-    // `color` at full alpha; the renderer multiplies every run's alpha by `color.a`.
+    // The text in the language on screen (TextLocalization); `text` when nothing translates.
+    const std::string& shownText() const;
+    // Runs to draw: the parsed shown text with rich text on, else the whole text. Untagged runs
+    // take `color` at full alpha; the renderer multiplies every run's alpha by `color.a`.
     std::vector<TextRun> Runs() const;
     // The text without its colour tags (what a player reads).
     std::string plainText() const;

@@ -54,9 +54,7 @@ void Native_Selfad::iv() {
     });
 }
 
-void Native_Selfad::OnDescription(const std::string& description) {
-    if (description.empty()) return;
-    Show(bg, true);
+std::map<std::string, std::string> Native_Selfad::ParseDescription(const std::string& description) {
     std::map<std::string, std::string> pairs;
     size_t start = 0;
     while (start <= description.size()) {
@@ -69,6 +67,13 @@ void Native_Selfad::OnDescription(const std::string& description) {
         if (!key.empty()) pairs.emplace(key, value);
         start = end + 1;
     }
+    return pairs;
+}
+
+void Native_Selfad::OnDescription(const std::string& description) {
+    if (description.empty()) return;
+    Show(bg, true);
+    std::map<std::string, std::string> pairs = ParseDescription(description);
     // An advert without one of the three keys reads it as an empty link.
     const std::string logoLink = pairs["logo"], imgLink = pairs["img"], iconLink = pairs["icon"];
     for (auto& [object, other] : allAd) {

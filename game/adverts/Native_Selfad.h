@@ -38,6 +38,9 @@ class Native_Selfad : public eng::Behaviour {
     // The advert's button.
     void onAdClick();
 
+    // The description's "key,value" pairs split at ';' (the first of a key counts; a pair
+    // without a comma has an empty value, one without a key is skipped).
+    static std::map<std::string, std::string> ParseDescription(const std::string& description);
     // True for a link that ends in ".jpg" or ".png".
     static bool IsPictureLink(const std::string& link);
 

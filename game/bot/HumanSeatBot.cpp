@@ -12,9 +12,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/EventSystem.h"
 #include "game/ai/hiders/AiPlayer.h"
+#include "game/ai/hiders/fsm/AIPlayer.h"
 #include "game/ai/hunter/EnemyAI.h"
 #include "game/character/CharacterManager.h"
 #include "game/character/Machine.h"
+#include "game/character/ThirdPersonController.h"
 #include "game/framework/GameManager.h"
 #include "game/match/GamePanel.h"
 #include "game/match/GameSys.h"
@@ -75,6 +77,7 @@ void HumanSeatBot::StopMoving() {
 }
 
 void HumanSeatBot::WalkTo(Vec3 target, bool sprint) {
+    walking_ = true;
     auto& in = eng::Application::Current().input();
     Vec3 pos = PlayerPosition();
     float dt = eng::Time::deltaTime();
@@ -124,8 +127,12 @@ void HumanSeatBot::Update() {
     if (pressCooldown_ > 0) pressCooldown_ -= dt;
     GameSys* gs = GameSys::Instance;
     GameManager* gm = GameManager::Instance;
-    if (!gs || !gm) return;
+    if (!gs || !gm) {
+        motion_.Flush("PlayerArmature", "bot");
+        return;
+    }
     if (match_.get() != gs) {
+        motion_.Flush("PlayerArmature", "bot");
         // A new match: forget what the last one left behind.
         match_ = gs;
         usedReveal_ = false;
@@ -147,11 +154,14 @@ void HumanSeatBot::Update() {
         StopMoving();
         return;
     }
+    walking_ = false;
     if (gm->isHidden) {
         PlayHider();
     } else {
         PlayHunter();
     }
+    const std::string who = gs->player ? gs->player->name() : "PlayerArmature";
+    motion_.Feed(who, "bot", PlayerPosition(), walking_, dt);
 }
 
 void HumanSeatBot::PlayHider() {
@@ -185,7 +195,9 @@ void HumanSeatBot::PlayHider() {
     }
     if (hunterActive && hunterDist < 3.0f) UseProp("flashCamera");
     // The hunter coming near a hider in the open: take the disguise form.
-    if (hunterActive && hunterDist < 9.0f && !cm->isProp && !cm->repair && Shown(cm->change_btn)) {
+    // (Not once the gate is open: then it runs for the gate.)
+    if (hunterActive && hunterDist < 9.0f && !cm->isProp && !cm->repair && Shown(cm->change_btn) &&
+        !Shown(gs->endPoint)) {
         Press("change_btn");
     }
     // Run from a hunter that is on our heels, towards the machine furthest from it.
@@ -206,9 +218,12 @@ void HumanSeatBot::PlayHider() {
             return;
         }
     }
-    if (Shown(cm->heal_btn)) {
+    // A downed team-mate in reach, the hunter not close: stand still, then heal (a heal breaks
+    // off while the character still moves faster than 1 m/s, so the press waits for the halt).
+    if (Shown(cm->heal_btn) && hunterDist > kSafeHealDistance) {
         StopMoving();
-        Press("heal_btn");
+        const bool halted = !cm->personController || cm->personController->speed() < 0.5f;
+        if (halted) Press("heal_btn");
         return;
     }
     if (cm->repair) {
@@ -221,7 +236,25 @@ void HumanSeatBot::PlayHider() {
         return;
     }
     if (Shown(gs->endPoint)) {
-        WalkTo(gs->endPoint->transform().position(), true);
+        // Standing at the gate without the match ending (the way in was missed, say while
+        // changing form there): step back out and walk in again, as a person would.
+        const Vec3 gate = gs->endPoint->transform().position();
+        const float dt = eng::Time::deltaTime();
+        if (stepOutTimer_ > 0) {
+            stepOutTimer_ -= dt;
+            Vec3 away = pos - gate;
+            away.y = 0;
+            if (away.SqrLength() < 1e-4f) away = {0, 0, 1};
+            WalkTo(gate + away.Normalized() * 4.0f, true);
+            return;
+        }
+        atMachineTimer_ = FlatDistance(pos, gate) < 1.5f ? atMachineTimer_ + dt : 0.0f;
+        if (atMachineTimer_ > 2.0f) {
+            atMachineTimer_ = 0;
+            stepOutTimer_ = 1.5f;
+            if (cm->isProp && Shown(cm->change_btn)) Press("change_btn");
+        }
+        WalkTo(gate, true);
         return;
     }
     // The nearest machine that is not decoded and that nobody else is decoding.
@@ -275,7 +308,9 @@ void HumanSeatBot::PlayHunter() {
     for (eng::Transform* t : gs->aiPlayers) {
         if (!t || !t->gameObject()->activeInHierarchy()) continue;
         AiPlayer* ai = t->gameObject()->GetComponent<AiPlayer>();
-        if (!ai || ai->isDying) continue;
+        AIPlayer* fsmAi = ai ? nullptr : t->gameObject()->GetComponent<AIPlayer>();
+        if (ai ? ai->isDying : (!fsmAi || fsmAi->death)) continue;
+        const bool repairing = ai ? ai->repair : fsmAi->repair;
         float d = FlatDistance(pos, t->position());
         bool visible = d < 3.0f;
         if (!visible && d < sightRange) {
@@ -285,8 +320,8 @@ void HumanSeatBot::PlayHunter() {
             eng::LayerMask walls = eng::LayerMask::GetMask({"Default", "Wall", "Ground"});
             visible = !eng::Physics::Linecast(eye, aim, hit, walls, eng::QueryTriggers::Ignore);
         }
-        float score = d - (ai->repair ? 10.0f : 0.0f);
-        if ((visible || ai->repair) && score < bestScore) {
+        float score = d - (repairing ? 10.0f : 0.0f);
+        if ((visible || repairing) && score < bestScore) {
             bestScore = score;
             target = t;
         }

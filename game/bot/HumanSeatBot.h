@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/ai/MotionWatch.h"
 
 namespace eng {
 class Transform;
@@ -25,6 +26,8 @@ class HumanSeatBot : public eng::Behaviour {
     float repathInterval = 0.5f;  // seconds between path queries
     float attackRange = 1.3f;     // hunter: distance at which the attack button is pressed
     float sightRange = 14.0f;     // hunter: how far it notices a hider in the open
+    // hider: a rescue is started only with the AI hunter further away than this, metres
+    static constexpr float kSafeHealDistance = 8.0f;
 
     void Update() override;
 
@@ -54,6 +57,8 @@ class HumanSeatBot : public eng::Behaviour {
     float atMachineTimer_ = 0;  // standing at a machine without its repair button
     float stepOutTimer_ = 0;
     bool usedReveal_ = false;
+    bool walking_ = false;  // WalkTo steered this frame (the bot means to move)
+    MotionWatch motion_;
     eng::Ref<GameSys> match_;  // the match the state above belongs to  // walking out of a
                                // machine's reach to come back
 };

@@ -48,6 +48,7 @@ void AiInteractable::Interact() {
         to.y = 0.0f;
         if (to.SqrLength() > 1e-8f) t.SetRotation(eng::Quat::LookRotation(to));
     }
+    if (!isCuring) eng::Trace::Emit("rescue_start").Str("who", gameObject()->name());
     isCuring = true;
     ShowCurePanel(true);
 }
@@ -57,6 +58,7 @@ void AiInteractable::Update() {
     if (!isCuring || cureTimer > cureTime) return;
     cureTimer += eng::Time::deltaTime();
     if (cureTimer >= cureTime) {
+        eng::Trace::Emit("rescue_end").Str("who", gameObject()->name()).Bool("finished", true);
         isCuring = false;
         if (aiplayer) aiplayer->isDying = false;
         CureOver(aiplayer);
@@ -89,7 +91,13 @@ void AiInteractable::CureOver(AiPlayer* ai) {
 void AiInteractable::exitInteract() {
     LOG_INFO("离开===");
     if (aiplayer && aiplayer->isDying) {
+        if (isCuring) {
+            eng::Trace::Emit("rescue_end").Str("who", gameObject()->name()).Bool("finished", false);
+        }
         aiplayer->SetAIState(AiPlayerState::Dying);
+        // Then on as a downed hider does, crawling in Search (Dying has no per-frame logic: a
+        // hider left there would lie frozen for the rest of the match).
+        aiplayer->SetAIState(AiPlayerState::RunAway);
         isCuring = false;
         ShowCurePanel(false);
         cureTimer = 0.0f;

@@ -63,6 +63,9 @@ void CallStopGame(G* gm) {
 
 // Ends the match with `won` and the reason the trace records.
 void EndMatch(bool won, const char* reason) {
+    // Once the match is over, a late ending (the knock-down window running out while the game
+    // returns to the menu) changes neither the result nor the settlement.
+    if (GameSys::Instance && GameSys::Instance->IsOver()) return;
     if (GameSys::Instance) {
         GameSys::Instance->final = won;
         GameSys::Instance->endReason = reason;

@@ -40,6 +40,8 @@ void Machine::StopRepair() {
 void Machine::Update() {
     Interactable::Update();
     if (!isStart) return;
+    // Nothing is decoded once the match has ended.
+    if (GameSys::Instance && GameSys::Instance->IsOver()) return;
     LOG_DEBUG("===维修中===");
 
     if (repairTimer <= repairTime) {
@@ -52,6 +54,7 @@ void Machine::Update() {
 
     // Decoded: the repairer is released.
     if (eng::GameObject* repairer = repairPlayer) {
+        decodedBy_ = repairer->GetComponent<AiPlayer>() ? "ai" : "human";
         if (auto* human = repairer->GetComponent<ThirdPersonController>()) {
             human->OutMachine();
             repairPlayer = nullptr;
@@ -75,5 +78,6 @@ void Machine::Complete() {
     if (sys) sys->AddRepairNum(1);
     eng::Trace::Emit("machine_decoded")
         .Str("machine", gameObject()->name())
-        .Int("repairNum", sys ? sys->repairNum : 0);
+        .Int("repairNum", sys ? sys->repairNum : 0)
+        .Str("by", decodedBy_);
 }

@@ -8,6 +8,8 @@
 // is what the human's character reacts to.
 #pragma once
 
+#include <string>
+
 #include "game/character/Interactable.h"
 
 namespace eng {
@@ -38,4 +40,5 @@ class Machine : public Interactable {
 
   private:
     void Complete();
+    std::string decodedBy_;  // "human" or "ai": who was repairing when it was decoded
 };

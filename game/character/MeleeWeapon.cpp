@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/ai/hiders/AiPlayer.h"
+#include "game/ai/hiders/fsm/AIPlayer.h"
 #include "game/ai/hunter/EnemyAI.h"
 #include "game/character/CharacterManager.h"
 #include "game/framework/GameManager.h"
@@ -113,7 +114,7 @@ bool MeleeWeapon::CheckDamage(eng::Collider* other, AttackPoint& point, bool isA
     eng::GameObject* go = other->gameObject();
     if (isAI) {
         AiPlayer* ai = go->GetComponentInParent<AiPlayer>();
-        if (!ai) return false;
+        if (!ai) return HitStateMachineStudent(go->GetComponentInParent<AIPlayer>(), go);
         if (ai->gameObject() == m_Owner) return true;
         if (!targetLayers.Contains(go->layer())) return false;
         if (hitParticlePrefab && m_InAttack) {
@@ -137,6 +138,23 @@ bool MeleeWeapon::CheckDamage(eng::Collider* other, AttackPoint& point, bool isA
         ShakeCamera();
         if (cm->isProp) cm->ChangeHuman();
         PlayEffect(SoundName::hit, 0.7f);
+    }
+    return true;
+}
+
+bool MeleeWeapon::HitStateMachineStudent(AIPlayer* ai, eng::GameObject* go) {
+    if (!ai) return false;
+    if (ai->gameObject() == m_Owner) return true;
+    if (!targetLayers.Contains(go->layer())) return false;
+    // A human hunter's blow lands on a state-machine student as the AI hunter's does: out of
+    // its disguise, and its current state decides what the blow does.
+    if (hitParticlePrefab && m_InAttack) {
+        PlayHitEffect();
+        if (ai->isObject) ai->ReturnToAdultForm();
+        ai->beAttack = true;
+        m_InAttack = false;
+        PlayEffect(SoundName::hit, 0.7f);
+        if (!PlaysHider()) ShakeCamera();
     }
     return true;
 }

@@ -26,6 +26,8 @@ class GameObject;
 class ParticleSystem;
 }  // namespace eng
 
+class AIPlayer;
+
 class MeleeWeapon : public eng::Behaviour {
   public:
     eng::ParticleSystem* hitTrackParticlePrefab = nullptr;  // the swing's trail (a child, scene)
@@ -55,6 +57,8 @@ class MeleeWeapon : public eng::Behaviour {
     // hider when `isAI`, else the human) or lies outside `targetLayers`; true otherwise, whether
     // or not damage was dealt.
     bool CheckDamage(eng::Collider* other, AttackPoint& point, bool isAI);
+    // A blow that meets a state-machine student (`go` is the object hit).
+    bool HitStateMachineStudent(AIPlayer* ai, eng::GameObject* go);
 
   private:
     eng::Vec3 WorldPosition(const AttackPoint& point) const;

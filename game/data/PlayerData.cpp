@@ -4,6 +4,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "game/framework/GameManager.h"
 
 std::string PlayerData::path() const {
     const std::string& dir = eng::Application::Current().dataDir();
@@ -41,29 +42,46 @@ Data PlayerData::ToData() const {
 }
 
 void PlayerData::GetData() {
+    loadError_.clear();
+    keepFile_ = false;
     const std::string file = path();
     if (file.empty()) {
         LOG_INFO("no data folder: progress is kept in memory only");
         GetNewDate(NewSave());
         return;
     }
-    if (!eng::files::Exists(file) && !DataInit()) {
-        // First start on a folder we cannot write: play on from a new save in memory.
+    std::string text, why;
+    eng::files::ReadStatus status = eng::files::Read(file, text, &why);
+    if (status == eng::files::ReadStatus::Missing) {
+        if (!DataInit()) {
+            // First start on a folder we cannot write: play on from a new save in memory.
+            GetNewDate(NewSave());
+            return;
+        }
+        status = eng::files::Read(file, text, &why);
+    }
+    if (status != eng::files::ReadStatus::Ok) {
+        // There, but not readable now: not a broken save. It stays as it is and nothing is
+        // written over it, so the player keeps the progress once the cause is fixed.
+        loadError_ = "the save file " + file + " " + why;
+        keepFile_ = true;
+        LOG_ERROR("{}; it is left as it is and this run's progress is not saved", loadError_);
         GetNewDate(NewSave());
         return;
     }
-    std::string text, why;
     Data loaded;
     eng::Json json;
-    bool ok = eng::files::ReadAll(file, text);
-    if (!ok) why = "cannot be read";
-    if (ok && !eng::Json::Parse(text, json, &why)) ok = false;
-    if (ok && !Data::FromJson(json, loaded, &why)) ok = false;
+    bool ok = eng::Json::Parse(text, json, &why) && Data::FromJson(json, loaded, &why);
     if (!ok) {
         std::string kept = eng::files::KeepBroken(file);
         LOG_WARN("save file {} is unusable ({}); kept as {} and starting from a new save", file,
                  why, kept.empty() ? "(it could not be moved)" : kept);
-        if (!kept.empty()) CreatTxt(NewSave().ToJson().Dump());
+        // A broken file that could not be moved aside is not written over either.
+        if (kept.empty()) {
+            keepFile_ = true;
+        } else {
+            CreatTxt(NewSave().ToJson().Dump());
+        }
         loaded = NewSave();
     }
     GetNewDate(std::move(loaded));
@@ -85,11 +103,17 @@ bool PlayerData::WriteTxt(const std::string& newTxt) {
     const std::string file = path();
     if (file.empty()) return true;  // memory only
     std::string error;
-    if (!eng::files::WriteAtomic(file, newTxt, &error)) {
-        LOG_WARN("progress not saved: {}", error);
-        return false;
+    if (keepFile_) {
+        error = file + " is left as it was found at the start";
+        eng::files::CountFailedWrite();
+    } else if (eng::files::WriteAtomic(file, newTxt, &error)) {
+        return true;
     }
-    return true;
+    ++failedSaves_;
+    LOG_ERROR("progress not saved: {}", error);
+    // The player sees it in the match or the menu, not only in the log.
+    if (GameManager::Instance) GameManager::Instance->ShowMissonTips(kNotSavedTip);
+    return false;
 }
 
 void PlayerData::GetNewDate(Data data) {

@@ -4,10 +4,13 @@
 // which rewrites the whole file atomically (a crash leaves the old file or the new one, never
 // half of one).
 //
-// A save file that exists but cannot be read or parsed, or holds values of the wrong types, is
-// kept beside the new one as "Data.txt.broken", reported by one warning, and the game goes on
-// from the new-save values with a fresh file. With no data folder (tests) nothing touches the
-// disk and the progress lives in memory only.
+// A save file that cannot be parsed, or holds values of the wrong types, is kept beside the new
+// one as "Data.txt.broken" (or the first free ".broken-N"), reported by one warning, and the
+// game goes on from the new-save values with a fresh file. A save file that is there but cannot
+// be read now (no permission, a directory, a FIFO, a read failure) is not broken: it is left
+// untouched, loadError() says why, and nothing is written over it in this run. A failed write
+// is logged as an error and shown to the player in the tip box. With no data folder (tests)
+// nothing touches the disk and the progress lives in memory only.
 #pragma once
 
 #include <string>
@@ -57,8 +60,20 @@ class PlayerData : public eng::Component {
     void AddUnLockCharacter(const std::vector<bool>& unLock);
     std::vector<bool>& GetUnlockCharacter() { return unlockCharacter; }
 
+    // Why the save file could not be read at the last GetData(); "" when it could.
+    const std::string& loadError() const { return loadError_; }
+    // Saves that could not be written in this run.
+    int failedSaves() const { return failedSaves_; }
+    // The tip shown when progress could not be saved.
+    static constexpr const char* kNotSavedTip = "存档失败：进度未能保存";
+
     // The record of a first start: 1000 coins, day counters 1, level 1, characters 0 and 4.
     static Data NewSave();
     // The current values as a record.
     Data ToData() const;
+
+  private:
+    std::string loadError_;
+    bool keepFile_ = false;  // the file found at the start must not be written over
+    int failedSaves_ = 0;
 };

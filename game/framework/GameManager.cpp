@@ -1,11 +1,12 @@
 #include "game/framework/GameManager.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/ui/Text.h"
-#include "game/data/PlayerData.h"
-#include "engine/core/Log.h"
 #include "game/ai/hunter/EnemyAI.h"
+#include "game/ai/hunter/fsm/Enemy.h"
+#include "game/data/PlayerData.h"
 #include "game/framework/SoundManager.h"
 #include "game/match/GamePanel.h"
 #include "game/match/GameSys.h"
@@ -47,11 +48,14 @@ void GameManager::HideMissonTips() {
 
 void GameManager::StopGame() {
     GameSys* gs = gameSys ? gameSys.get() : GameSys::Instance;
+    // A match that has ended already (settled, given up) is not settled again by a late ending.
+    if (gs && gs->IsOver()) return;
     if (gs && gs->playerUI) gs->playerUI->SetActive(false);
     if (gamePanel) gamePanel->SetWndState(false);
     if (playerStatusPanel) playerStatusPanel->SetWndState(false);
     if (settlePanel) settlePanel->SetWndState(true);
     if (EnemyAI::Instance) EnemyAI::Instance->gameObject()->SetActive(false);
+    if (Enemy::Instance) Enemy::Instance->gameObject()->SetActive(false);
     if (GameSys::Instance) GameSys::Instance->EndAI();
     LOG_INFO("打开面板");
     if (SoundManager::instance) {

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/ai/hiders/AiPlayer.h"
 #include "game/ai/hunter/EnemyAI.h"
+#include "game/ai/hunter/fsm/Enemy.h"
 #include "game/character/CharacterManager.h"
 #include "game/character/Machine.h"
 #include "game/character/ThirdPersonController.h"
@@ -102,6 +103,10 @@ void GameSys::Start() {
     SystemManager::Start();
     LOG_INFO("gamesys{}", gameObject()->name());
     SetShown(endPoint, false);
+    if (HumanHides()) {
+        eng::GameObject* hunter = gameObject()->app().Find("Enemy");
+        enemy = hunter ? hunter->GetComponent<Enemy>() : nullptr;
+    }
     if (HumanHides() && CharacterManager::Instance)
         CharacterManager::Instance->ShowCharacterModel();
 }
@@ -168,9 +173,10 @@ void GameSys::IntoGame() {
     if (HumanHides()) {
         InitHunter();
         if (CharacterManager::Instance) CharacterManager::Instance->changeNum = 3;
-    } else if (EnemyAI::Instance) {
-        // A human hunter plays without the AI one.
-        EnemyAI::Instance->gameObject()->SetActive(false);
+    } else {
+        // A human hunter plays without the AI one (of either kind).
+        if (EnemyAI::Instance) EnemyAI::Instance->gameObject()->SetActive(false);
+        if (Enemy::Instance) Enemy::Instance->gameObject()->SetActive(false);
     }
 
     Tip("做好准备");
@@ -220,7 +226,15 @@ void GameSys::ResumeAI() {
 
 void GameSys::EndAI() {
     for (eng::Transform* t : aiPlayers) {
-        if (t) t->gameObject()->SetActive(false);
+        if (!t) continue;
+        // A repairer leaves its machine: an object switched off sends no trigger exit, and the
+        // machine would go on decoding for nobody.
+        if (AiPlayer* ai = t->gameObject()->GetComponent<AiPlayer>(); ai && ai->currentMachine) {
+            ai->currentMachine->StopRepair();
+            ai->currentMachine = nullptr;
+            ai->repair = false;
+        }
+        t->gameObject()->SetActive(false);
     }
     // The match is over (settlement or given up): an ending or the start of play still
     // pending must not reach the settlement or the clock afterwards.
@@ -231,6 +245,7 @@ void GameSys::EndAI() {
 }
 
 void GameSys::GetRepairedMachine(Machine* machine) {
+    if (ended_) return;
     addRepair = true;
     repairTotal += 1;
     if (repairTotal > 2) {
@@ -249,12 +264,16 @@ void GameSys::GetRepairedMachine(Machine* machine) {
             return;
         }
     }
-    // A machine that was not collected leaves the lists as they are. (The state-machine hunter
-    // re-checks its machine target here once it is part of the match.)
+    // A machine that was not collected leaves the lists as they are; the state-machine hunter
+    // re-checks its machine target.
+    if (eng::GameObject* hunter = gameObject()->app().Find("Enemy")) {
+        if (Enemy* e = hunter->GetComponent<Enemy>()) e->DetectMachineUpdate();
+    }
     LOG_INFO("修理完毕,");
 }
 
 void GameSys::AddRepairNum(int addNum) {
+    if (ended_) return;
     repairNum += addNum;
     if (HumanHides()) {
         Tip(repairNum > 2 ? "已成功破译三台密码机+100,学校大门已打开" : "你成功破译一台密码机+100");
@@ -270,6 +289,7 @@ void GameSys::AddRepairNum(int addNum) {
 }
 
 void GameSys::AddKillNum(int addNum) {
+    if (ended_) return;
     aiDeathNum += addNum;
     if (aiDeathNum > 3) {
         Tip("已成功阻止所有玩家破译+100,游戏胜利");

@@ -34,6 +34,7 @@ class Text;
 }
 }  // namespace eng
 
+class Enemy;
 class GamePanel;
 class Machine;
 class RepairPanel;
@@ -58,8 +59,9 @@ class GameSys : public SystemManager {
     RepairPanel* repairPanel = nullptr;              // the repair bar, closed when created (scene)
     GamePanel* gamePanel = nullptr;                  // the HUD registers itself when it opens
     eng::GameObject* player = nullptr;               // the human's character (scene)
-    eng::GameObject* playerGo = nullptr;             // activated when play is entered (scene)
-    eng::GameObject* playerUI = nullptr;             // the on-screen controls of the match (scene)
+    Enemy* enemy = nullptr;  // the state-machine hunter beside a human hider, if the scene has one
+    eng::GameObject* playerGo = nullptr;        // activated when play is entered (scene)
+    eng::GameObject* playerUI = nullptr;        // the on-screen controls of the match (scene)
     eng::GameObject* endPoint = nullptr;        // the school gate exit, shown at the third machine
     eng::GameObject* dangerousView = nullptr;   // red overlay when the hunter is near a hider
     eng::GameObject* tranferBg = nullptr;       // transition backdrop, hidden when the intro ends
@@ -113,6 +115,8 @@ class GameSys : public SystemManager {
     // Stops the HUD's clock.
     void StopCountDown();
     int GetRepairNum() const { return repairNum; }
+    // The match has ended (settled, given up or past its end): no further ending, decode or tip.
+    bool IsOver() const { return ended_; }
 
   private:
     eng::Sequence CountDownA();

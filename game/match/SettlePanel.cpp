@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/adverts/ADManager.h"
 #include "game/data/PlayerData.h"
+#include "game/data/Saturating.h"
 #include "game/framework/GameManager.h"
 #include "game/framework/ResSvc.h"
 #include "game/framework/SoundManager.h"
@@ -88,7 +89,7 @@ void SettlePanel::InitInfo() {
     if (levelPrg) eng::ui::KillTweens(levelPrg);
     SetFill(levelPrg, PrgFill(levelPrgData));
     SetNumber(textLevel, levelData);
-    SetNumber(nextLevel, levelData + 1);
+    SetNumber(nextLevel, SaturatingAdd(levelData, 1));
 
     if (resultFinal) {
         eng::ui::KillTweens(&resultFinal->transform());
@@ -174,14 +175,8 @@ eng::Sequence SettlePanel::ResultAni(int count) {
 
 void SettlePanel::GetLevelPrg() {
     progressBegun_ = true;
-    const int total = levelPrgData + levelNum;
-    if (total < kLevelPoints) {
-        levelPrgData = total;
-        if (levelPrg) eng::ui::FillTo(levelPrg, PrgFill(total), 1.0f);
-        SetNumber(textLevelPrg, total);
-        Finish();
-        return;
-    }
+    const int total = SaturatingAdd(levelPrgData, levelNum);
+    if (BankBelowLevel(total, true)) return;
     // The bar fills up first; the level is gained and saved when it is full. The tween lives
     // on this panel, which lasts the whole run, so the save happens even if the bar's image
     // is missing or the panel is closed meanwhile.
@@ -193,15 +188,29 @@ void SettlePanel::GetLevelPrg() {
                      }).OnComplete([this] { ApplyLevelUp(); });
 }
 
+bool SettlePanel::BankBelowLevel(int total, bool animate) {
+    // Exactly 1000 points make a level.
+    if (total >= kLevelPoints) return false;
+    levelPrgData = total;
+    if (animate && levelPrg) {
+        eng::ui::FillTo(levelPrg, PrgFill(total), 1.0f);
+    } else {
+        SetFill(levelPrg, PrgFill(total));
+    }
+    SetNumber(textLevelPrg, total);
+    Finish();
+    return true;
+}
+
 void SettlePanel::ApplyLevelUp() {
     if (saved_) return;
     AddLevel = true;
     levelPrgData = pendingTotal_ - kLevelPoints;
     LOG_INFO("levelPrgData{}", levelPrgData);
-    levelData += 1;
+    levelData = SaturatingAdd(levelData, 1);
     SetFill(levelPrg, 0.0f);
     if (textLevel && nextLevel) textLevel->text = nextLevel->text;
-    SetNumber(nextLevel, levelData + 1);
+    SetNumber(nextLevel, SaturatingAdd(levelData, 1));
     SetNumber(textLevelPrg, levelPrgData);
     if (levelPrg) eng::ui::FillTo(levelPrg, PrgFill(levelPrgData), 1.0f);
     Finish();
@@ -220,14 +229,8 @@ void SettlePanel::CompleteNow() {
             levelNum += kRowPoints;
             ShowRow(i);
         }
-        const int total = levelPrgData + levelNum;
-        if (total < kLevelPoints) {
-            levelPrgData = total;
-            SetFill(levelPrg, PrgFill(total));
-            SetNumber(textLevelPrg, total);
-            Finish();
-            return;
-        }
+        const int total = SaturatingAdd(levelPrgData, levelNum);
+        if (BankBelowLevel(total, false)) return;
         pendingTotal_ = total;
     }
     ApplyLevelUp();

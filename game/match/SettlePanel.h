@@ -82,6 +82,9 @@ class SettlePanel : public WindowManager {
     eng::Sequence ResultAni(int count);
     // The progress step: the match's points go into the bar and the save data.
     void GetLevelPrg();
+    // A total below one level is kept as the progress and saved (the bar tweened there or set
+    // at once); false when the total makes a level.
+    bool BankBelowLevel(int total, bool animate);
     // The second half of a level-up, once the bar has filled.
     void ApplyLevelUp();
     // The confirm came early: everything not done yet happens now.

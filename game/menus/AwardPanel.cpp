@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/adverts/ADManager.h"
 #include "game/data/PlayerData.h"
+#include "game/data/Saturating.h"
 #include "game/framework/AssetManager.h"
 #include "game/framework/GameManager.h"
 #include "game/framework/ResSvc.h"
@@ -112,7 +113,7 @@ void AwardPanel::ShowGift(eng::GameObject* gift, const std::shared_ptr<eng::ui::
 void AwardPanel::GiveProp(eng::GameObject* gift, int draw) {
     if (draw < 0 || draw >= kPropKinds) return;
     const PropGift& prop = kPropGifts[draw];
-    if (PlayerData* pd = Save()) pd->*prop.count += 1;
+    if (PlayerData* pd = Save()) pd->*prop.count = SaturatingAdd(pd->*prop.count, 1);
     ShowGift(gift, Icon(prop.icon), std::string(prop.caption) + "1");
 }
 
@@ -154,7 +155,7 @@ void AwardPanel::GetCharacterClip(eng::GameObject* gift, int num) {
 }
 
 void AwardPanel::GetMoneyByNum(eng::GameObject* gift, int num) {
-    money += num;
+    money = SaturatingAdd(money, num);
     ShowGift(gift, imageMoney, "金币*" + std::to_string(num));
 }
 
@@ -208,7 +209,7 @@ void AwardPanel::IsGame() {
 void AwardPanel::SaveData() {
     PlayerData* pd = Save();
     if (!pd) return;
-    pd->money += money;
+    pd->money = SaturatingAdd(pd->money, money);
     pd->AddCharacterClip(Clips());
     pd->SaveData();
 }

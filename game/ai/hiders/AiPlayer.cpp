@@ -1,5 +1,6 @@
 #include "game/ai/hiders/AiPlayer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -68,14 +69,39 @@ void AiPlayer::Start() {
     if (agent) agent->speed = HumanIsHider() ? moveSpeed : hideSpeed;
 }
 
+bool AiPlayer::MeansToMove() const {
+    const bool going =
+        currentState == AiPlayerState::Search || currentState == AiPlayerState::RunAway;
+    return going && agent && agent->hasPath() && !agent->isStopped() && agent->speed > 0.0f;
+}
+
+void AiPlayer::OnDisable() {
+    motion_.Flush(gameObject()->name(), "hider_ai");
+}
+
 void AiPlayer::Update() {
     if (isPause || currentState == AiPlayerState::Death) return;
+    if (GameSys::Instance && GameSys::Instance->startGame) {
+        motion_.Feed(gameObject()->name(), "hider_ai", transform().position(), MeansToMove(),
+                     eng::Time::deltaTime());
+    }
 
     if (currentState == AiPlayerState::Repair) {
         if (!currentMachine || currentMachine->RepairComplete) SetAIState(AiPlayerState::Search);
     } else if (currentState == AiPlayerState::Search) {
-        // Fleeing is choosing another machine: while the hunter stays seen, every frame.
-        if (findEnemy) SetAIState(AiPlayerState::RunAway);
+        // Fleeing is choosing another machine, again and again while the hunter stays seen; each
+        // one is run towards for a couple of metres first (drawn every frame, the hider would
+        // only twitch on the spot, a downed one above all).
+        if (findEnemy) {
+            fleeHold_ -= eng::Time::deltaTime();
+            if (fleeHold_ <= 0.0f) {
+                SetAIState(AiPlayerState::RunAway);
+                const float pace = agent ? std::max(agent->speed, 0.1f) : 1.0f;
+                fleeHold_ = std::max(kFleeRedrawMinSeconds, kFleeRedrawDistance / pace);
+            }
+        } else {
+            fleeHold_ = 0.0f;
+        }
         GameSys* sys = GameSys::Instance;
         if (sys && machinesIndex >= 0 &&
             machinesIndex < static_cast<int>(sys->machinesTransList.size()) &&
@@ -124,6 +150,12 @@ void AiPlayer::SetAIState(AiPlayerState state) {
     }
     lastState = old;
     currentState = state;
+    if (old != state) {
+        eng::Trace::Emit("ai_state")
+            .Str("actor", gameObject()->name())
+            .Str("from", ToString(old))
+            .Str("to", ToString(state));
+    }
 
     switch (state) {
         case AiPlayerState::Search:
@@ -256,6 +288,7 @@ eng::Sequence AiPlayer::HurtToMove() {
 
 eng::Sequence AiPlayer::DelayHeal() {
     co_await eng::Wait(3.0f);
+    eng::Trace::Emit("self_revive").Str("who", gameObject()->name());
     if (ai) ai->CureOver(this);
 }
 

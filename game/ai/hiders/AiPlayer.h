@@ -18,6 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Sequence.h"
+#include "game/ai/MotionWatch.h"
 #include "game/ai/hiders/AIPlayerType.h"
 #include "game/ai/hiders/AiPlayerState.h"
 #include "game/data/CharacterData.h"
@@ -74,6 +75,8 @@ class AiPlayer : public eng::Behaviour {
     void Start() override;
     // The per-frame decision of the current state, then the look for the hunter.
     void Update() override;
+    // Deactivated at the end of the match: its figures of movement go out.
+    void OnDisable() override;
 
     // The match begins: off to a machine.
     void StartAI();
@@ -111,6 +114,9 @@ class AiPlayer : public eng::Behaviour {
     static constexpr float kHurtLeaveSpeed = 2.5f;  // pace after a hurt ends, m/s
     static constexpr float kHurtSpeed = 0.5f;       // pace while hurt, m/s
     static constexpr float kCrawlSpeed = 0.2f;      // pace while down, m/s
+    // A fleeing hider runs this far towards each machine it draws before it draws again...
+    static constexpr float kFleeRedrawDistance = 2.5f;    // metres
+    static constexpr float kFleeRedrawMinSeconds = 0.5f;  // ...and at least this long
 
   private:
     // Waits `hurtCD`, then the hurt pose ends and the hider searches again.
@@ -123,4 +129,9 @@ class AiPlayer : public eng::Behaviour {
     Machine* NearestMachine() const;
     // Whether the human plays a hider (GameManager.isHidden).
     static bool HumanIsHider();
+    // On its way somewhere: searching or fleeing with a path and a pace.
+    bool MeansToMove() const;
+
+    MotionWatch motion_;
+    float fleeHold_ = 0.0f;  // seconds until a fleeing hider draws its next machine
 };

@@ -12,3 +12,28 @@ enum class AiPlayerState : int {
     Dying = 7,      // knocked down (crawls on; a team-mate or its own luck gets it up)
     Heal = 8,       // reserved; no rule enters it
 };
+
+// The member's name as text ("Search"), as the trace shows it.
+constexpr const char* ToString(AiPlayerState s) {
+    switch (s) {
+        case AiPlayerState::NullState:
+            return "NullState";
+        case AiPlayerState::Search:
+            return "Search";
+        case AiPlayerState::Repair:
+            return "Repair";
+        case AiPlayerState::RunAway:
+            return "RunAway";
+        case AiPlayerState::Object:
+            return "Object";
+        case AiPlayerState::Hurt:
+            return "Hurt";
+        case AiPlayerState::Death:
+            return "Death";
+        case AiPlayerState::Dying:
+            return "Dying";
+        case AiPlayerState::Heal:
+            return "Heal";
+    }
+    return "?";
+}

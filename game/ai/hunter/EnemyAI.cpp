@@ -1,31 +1,21 @@
 #include "game/ai/hunter/EnemyAI.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
+#include "game/ai/PositionText.h"
 #include "game/ai/hiders/AiPlayer.h"
+#include "game/ai/hunter/DangerWarning.h"
 #include "game/character/CharacterManager.h"
 #include "game/match/GameSys.h"
-
-namespace {
-
-// "(x.xx, y.yy, z.zz)", as the chase-point log line has always shown positions.
-std::string PositionText(eng::Vec3 p) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", static_cast<double>(p.x),
-                  static_cast<double>(p.y), static_cast<double>(p.z));
-    return buf;
-}
-
-}  // namespace
 
 void EnemyAI::Awake() {
     Instance = this;
@@ -38,8 +28,23 @@ void EnemyAI::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+bool EnemyAI::MeansToMove() const {
+    const bool going = currentState == EnemyAIState::Patrol ||
+                       currentState == EnemyAIState::Chase ||
+                       currentState == EnemyAIState::ChaseRepair;
+    return going && agent && agent->hasPath() && !agent->isStopped() && agent->speed > 0.0f;
+}
+
+void EnemyAI::OnDisable() {
+    motion_.Flush(gameObject()->name(), "hunter_ai");
+}
+
 void EnemyAI::Update() {
     if (isPause) return;
+    if (GameSys::Instance && GameSys::Instance->startGame) {
+        motion_.Feed(gameObject()->name(), "hunter_ai", transform().position(), MeansToMove(),
+                     eng::Time::deltaTime());
+    }
     UpdateEnemyState();
     GetPlayerDis();
 }
@@ -68,6 +73,13 @@ void EnemyAI::SetEnemyState(EnemyAIState requested) {
     const EnemyAIState state = hasPlayerInRepair ? EnemyAIState::ChaseRepair : requested;
     lastState = currentState;
     currentState = state;
+    // Entering a state again only refreshes it: the trace records changes.
+    if (lastState != state) {
+        eng::Trace::Emit("ai_state")
+            .Str("actor", gameObject()->name())
+            .Str("from", ToString(lastState))
+            .Str("to", ToString(state));
+    }
 
     switch (state) {
         case EnemyAIState::Idel:
@@ -273,17 +285,7 @@ eng::Transform* EnemyAI::GetClosestPlayer() {
 }
 
 void EnemyAI::GetPlayerDis() {
-    GameSys* sys = GameSys::Instance;
-    if (!sys || !sys->player) return;
-    const float d = eng::Distance(sys->player->transform().position(), transform().position());
-    if (d < dangerDis) {
-        sys->SetDangerView(true);
-        isAroundPlayer = true;
-    } else if (isAroundPlayer && d > dangerDis) {
-        isAroundPlayer = false;
-        CancelInvoke("HideDangerView");
-        Invoke("HideDangerView", kDangerLingerSeconds, [this] { HideDangerView(); });
-    }
+    UpdateDangerWarning(*this, dangerDis, isAroundPlayer, [this] { HideDangerView(); });
 }
 
 void EnemyAI::HideDangerView() {

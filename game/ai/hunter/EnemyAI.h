@@ -20,6 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Sequence.h"
+#include "game/ai/MotionWatch.h"
 #include "game/ai/hunter/EnemyAIState.h"
 
 namespace eng {
@@ -65,6 +66,8 @@ class EnemyAI : public eng::Behaviour {
     // The per-frame decision (unless paused), then the danger warning.
     void Update() override;
     void OnDestroy() override;
+    // Deactivated at the end of the match: its figures of movement go out.
+    void OnDisable() override;
 
     // Play begins with a human hider: look around first, the first patrol leg `patrolCD` later.
     void InitEnemy();
@@ -112,6 +115,9 @@ class EnemyAI : public eng::Behaviour {
     float DistanceTo(eng::Vec3 p) const;
     eng::Vec3 BodyPosition() const;
 
+    // On its way somewhere: on the round or a chase, with a path and a pace.
+    bool MeansToMove() const;
+    MotionWatch motion_;
     // The sight query's results: the hunter looks at no more than this many hiders at once.
     static constexpr int kMaxCandidates = 32;
     eng::Collider* candidates_[kMaxCandidates] = {};

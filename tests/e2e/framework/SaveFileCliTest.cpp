@@ -10,6 +10,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "tests/e2e/CliRunner.h"
+#include "tests/e2e/framework/DataFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -17,22 +18,8 @@ namespace {
 
 using testing_support::RunCli;
 
-const std::string kNewSave =
-    R"({"money":1000,"day":1,"day2":1,"level":1,"levelPrg":0,"unlockCharacter":[true,false,false,false,true,false,false],"characterChip":[0,0,0,0,0],"bloodBag":0,"speedShoes":0,"perspectivePowder":0,"flashCamera":0,"ITill":0,"invisibleClothes":0})";
-
-struct DataDir {
-    std::string path = (fs::temp_directory_path() /
-                        ("hs-e2e-save-" + std::to_string(::getpid()) + "-" + std::to_string(n++)))
-                           .string();
-    DataDir() { fs::remove_all(path); }
-    ~DataDir() { fs::remove_all(path); }
-    std::string Read(const std::string& name) const {
-        std::string s;
-        eng::files::ReadAll(path + "/" + name, s);
-        return s;
-    }
-    static inline int n = 0;
-};
+using testing_support::kNewSave;
+using DataDir = testing_support::DataFolder;
 
 TEST(SaveFileCliTest, AFirstStartWritesTheNewSaveLine) {
     DataDir d;

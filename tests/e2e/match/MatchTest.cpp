@@ -11,6 +11,7 @@
 
 #include "app/Cli.h"
 #include "app/MatchRunner.h"
+#include "app/MenuPilot.h"
 #include "content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/Files.h"
@@ -18,6 +19,7 @@
 #include "engine/core/Trace.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -251,7 +253,7 @@ TEST(MatchE2E, AKnockedDownHiderThatNeverStrugglesLosesWhenTheWindowRunsOut) {
         loop.RunFrames(10);
         app::MatchOptions o;
         app::AddBot(app, "idle");
-        app::BeginMatch(app, o);
+        ASSERT_TRUE(app::StartFromMenus(app, loop, o));
         ASSERT_TRUE(
             loop.RunUntil([] { return GameSys::Instance && GameSys::Instance->startGame; }, 60));
         GameSys* gs = GameSys::Instance;
@@ -342,6 +344,136 @@ TEST(MatchE2E, GivingUpLeavesTheSaveFileByteIdentical) {
     fs::remove_all(dir);
 }
 
+// A match that has ended takes no second ending: the human hider lies knocked down when the
+// match is given up, or when a settlement (of a clock loss) is confirmed, and the knock-down
+// window, cut short here, runs out in the frames of the return to "Main". Neither the save file
+// nor the trace may change after that.
+TEST(MatchE2E, AKnockDownWindowRunningOutAfterTheEndChangesNothing) {
+    for (const bool giveUp : {true, false}) {
+        SCOPED_TRACE(giveUp ? "given up" : "settlement confirmed");
+        std::string dir = TempDir("late");
+        ASSERT_TRUE(eng::files::EnsureWritableDir(dir));
+        eng::Trace::ClearCaptured();
+        eng::Trace::CaptureInMemory(true);
+        std::string before, after;
+        {
+            eng::Application app({3, dir});
+            content::RegisterAll(app);
+            app.LoadScene(content::kFirstScene);
+            eng::HeadlessLoop loop(app);
+            loop.RunFrames(10);
+            app::AddBot(app, "idle");
+            app::MenuHand hand(app, loop);
+            for (const std::string& button : app::StartPresses(app::MatchOptions{}))
+                ASSERT_TRUE(hand.Press(button)) << button;
+            ASSERT_TRUE(loop.RunUntil(
+                [] { return GameSys::Instance && GameSys::Instance->startGame; }, 60));
+            CharacterManager* cm = CharacterManager::Instance;
+            ASSERT_NE(cm, nullptr);
+            cm->lifeValue = 0;
+            cm->Hurt();
+            ASSERT_TRUE(cm->death);
+            cm->reviveTime = 60.0f;  // the window stays open until the end below
+            GameManager* gm = GameManager::Instance;
+            if (giveUp) {
+                ASSERT_TRUE(eng::ui::ClickButton(app, "setting_btn"));
+                loop.RunFrames(2);
+                ASSERT_TRUE(eng::files::ReadAll(dir + "/Data.txt", before));
+                ASSERT_TRUE(eng::ui::ClickButton(app, "return_btn"));
+            } else {
+                GameSys::Instance->EndGame(false);
+                ASSERT_TRUE(gm->settlePanel->gameObject()->activeInHierarchy());
+                loop.RunFrames(60 * 8);  // the settlement counts up its progress and saves
+                ASSERT_TRUE(eng::files::ReadAll(dir + "/Data.txt", before));
+                ASSERT_TRUE(eng::ui::ClickButton(app, "settle_confirm_btn"));
+            }
+            // Runs out in a frame or two, while the game goes back to the menu.
+            cm->reviveTime = CharacterManager::kSettleThreshold + 0.02f;
+            ASSERT_TRUE(loop.RunUntil(
+                [&] { return app.activeSceneName() == "Main" && !GameSys::Instance; }, 30));
+            loop.RunFrames(60 * 8);  // time for a settlement opened again to save
+            EXPECT_FALSE(gm->settlePanel->gameObject()->activeInHierarchy())
+                << "the settlement opened again";
+            ASSERT_TRUE(eng::files::ReadAll(dir + "/Data.txt", after));
+        }
+        eng::Trace::CaptureInMemory(false);
+        const std::string trace = eng::Trace::Captured();
+        eng::Trace::ClearCaptured();
+        EXPECT_EQ(after, before);
+        size_t ends = 0;
+        for (size_t at = trace.find("\"match_end\""); at != std::string::npos;
+             at = trace.find("\"match_end\"", at + 1))
+            ++ends;
+        EXPECT_EQ(ends, 1u) << trace;
+        EXPECT_EQ(trace.find("knocked_out"), std::string::npos);
+        fs::remove_all(dir);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The AI's decisions in a run: "actor:from>to" for each ai_state event.
+std::vector<std::string> Decisions(const MatchRun& r) {
+    std::vector<std::string> v;
+    for (auto* e : r.Named("ai_state")) {
+        v.push_back(e->Str("actor") + ":" + e->Str("from") + ">" + e->Str("to"));
+    }
+    return v;
+}
+
+bool HasDecision(const MatchRun& r, const std::string& prefix) {
+    for (const std::string& d : Decisions(r)) {
+        if (d.rfind(prefix, 0) == 0) return true;
+    }
+    return false;
+}
+
+TEST(MatchE2E, StateMachineAiPlaysWholeMatchesInEachRoleTheSameWayTwice) {
+    for (const char* role : {"hider", "hunter"}) {
+        SCOPED_TRACE(role);
+        MatchRun a = Play({"--ai", "fsm", "--role", role, "--seed", "3"});
+        MatchRun b = Play({"--ai", "fsm", "--role", role, "--seed", "3"});
+        ASSERT_EQ(a.rc, 0) << a.out;
+        auto ends = a.Named("match_end");
+        ASSERT_EQ(ends.size(), 1u);
+        EXPECT_FALSE(ends[0]->Str("reason").empty());
+        EXPECT_EQ(a.Named("settlement").size(), 1u);
+        // The state-machine pair decided: students leave Search for their own states, and
+        // beside a human hider the hunter patrols and observes.
+        EXPECT_TRUE(HasDecision(a, "AIPlayer1:Search>")) << a.out;
+        if (std::string(role) == "hider") {
+            EXPECT_TRUE(HasDecision(a, "Enemy:Patrol>Observe"));
+        }
+        EXPECT_FALSE(HasDecision(a, "AIPlayer1:NullState>")) << "the direct-switch pair played";
+        ASSERT_EQ(a.events.size(), b.events.size());
+        for (size_t i = 0; i < a.events.size(); ++i) {
+            ASSERT_EQ(a.events[i].line, b.events[i].line) << i;
+        }
+        EXPECT_EQ(a.out, b.out);
+        fs::remove_all(a.dataDir);
+        fs::remove_all(b.dataDir);
+    }
+}
+
+TEST(MatchE2E, TheAiChoiceIsKeptForLaterRunsAndBadChoicesAreRefused) {
+    const std::string dir = TempDir("ai");
+    MatchRun first = PlayIn(dir, {"--role", "hunter", "--seed", "2"});
+    EXPECT_TRUE(HasDecision(first, "AIPlayer1:NullState>Search")) << "direct plays at first";
+    MatchRun fsm = PlayIn(dir, {"--ai", "fsm", "--role", "hunter", "--seed", "2"});
+    EXPECT_FALSE(HasDecision(fsm, "AIPlayer1:NullState>"));
+    MatchRun kept = PlayIn(dir, {"--role", "hunter", "--seed", "2"});
+    EXPECT_EQ(Decisions(kept), Decisions(fsm)) << "the saved choice plays again";
+    MatchRun back = PlayIn(dir, {"--ai", "direct", "--role", "hunter", "--seed", "2"});
+    EXPECT_EQ(Decisions(back), Decisions(first));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(testing_support::RunCli({"--headless", "--data-dir", dir, "--ai", "neural"}), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("--ai must be direct or fsm"),
+              std::string::npos);
+    fs::remove_all(dir);
+}
+
 }  // namespace
 
 namespace {
@@ -358,7 +490,11 @@ struct InProcessGame {
         app.LoadScene(content::kFirstScene);
         loop.RunFrames(10);
     }
-    void Begin(const app::MatchOptions& o = {}) { app::BeginMatch(app, o); }
+    // Presses the menus' buttons from the hub to the start of a match.
+    void Begin(const app::MatchOptions& o = {}) {
+        app::MenuHand hand(app, loop);
+        for (const std::string& button : app::StartPresses(o)) ASSERT_TRUE(hand.Press(button));
+    }
 };
 
 TEST(MatchE2E, DesktopKeysCloseTheGuideToggleThePauseMenuAndShowOnTheButtons) {

@@ -18,8 +18,8 @@
 #include "app/Cli.h"
 #include "app/Windowed.h"
 #include "tests/e2e/CliRunner.h"
-#include "tests/engine/render/Picture.h"
-#include "tests/engine/render/Xvfb.h"
+#include "tests/support/window/Picture.h"
+#include "tests/support/window/Xvfb.h"
 
 namespace fs = std::filesystem;
 
@@ -46,6 +46,20 @@ struct Shot {
     Box at(const std::string& name) const {
         auto it = boxes.find(name);
         return it == boxes.end() ? Box{} : it->second;
+    }
+    // Pixels of a saturated yellow, at any brightness, inside a box.
+    int CountYellow(const Box& b) const {
+        int n = 0;
+        for (int y = std::max(0, static_cast<int>(b.y0));
+             y < std::min(pic.h, static_cast<int>(b.y1)); ++y) {
+            for (int x = std::max(0, static_cast<int>(b.x0));
+                 x < std::min(pic.w, static_cast<int>(b.x1)); ++x) {
+                const uint8_t* p = pic.at(x, y);
+                const int r = p[0], g = p[1], bl = p[2];
+                if (r > 60 && g * 100 > r * 65 && g * 100 < r * 95 && bl * 100 < r * 35) ++n;
+            }
+        }
+        return n;
     }
     // Pixels near a colour inside a box (clipped to the picture).
     int Count(const Box& b, int r, int g, int bl, int tol) const {
@@ -218,8 +232,8 @@ TEST_P(ScreenshotTest, TheCountDownStandsClearOfTheTip) {
     Box top = tip, bottom = tip;
     top.y1 = tip.y0 + 0.22f * tip.h();
     bottom.y0 = tip.y1 - 0.22f * tip.h();
-    EXPECT_LT(s.Count(top, 255, 207, 23, 40) + s.Count(bottom, 255, 207, 23, 40), 10)
-        << "digit strokes inside the tip";
+    // The digit's yellow, bright or darkened by the tip's box drawn over it.
+    EXPECT_LT(s.CountYellow(top) + s.CountYellow(bottom), 10) << "digit strokes inside the tip";
 }
 
 // ---------------------------------------------------------------- the settlement

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "engine/core/Application.h"
 #include "engine/core/Files.h"
@@ -14,8 +15,8 @@ namespace {
 struct TempDir {
     std::string path;
     TempDir() {
-        path = (fs::temp_directory_path() / ("hs-test-" + std::to_string(::getpid()) + "-" +
-                                             std::to_string(counter++)))
+        path = (fs::temp_directory_path() /
+                ("hs-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
                    .string();
         fs::remove_all(path);
         fs::create_directories(path);
@@ -36,7 +37,8 @@ TEST(FilesTest, PreferencesSurviveARestart) {
     EXPECT_EQ(app.prefs().GetInt("FirstHidder"), 1);
     EXPECT_EQ(app.prefs().GetString("SignData"), "2026-12-23");
     EXPECT_FLOAT_EQ(app.prefs().GetFloat("volume"), 0.5f);
-    EXPECT_EQ(app.prefs().GetInt("SignData", 9), 9) << "a string key read as an int gives the default";
+    EXPECT_EQ(app.prefs().GetInt("SignData", 9), 9)
+        << "a string key read as an int gives the default";
     EXPECT_FALSE(app.prefs().HasKey("FirstHunter"));
 }
 
@@ -79,6 +81,44 @@ TEST(FilesTest, KeepBrokenPicksAFreeName) {
     EXPECT_EQ(files::KeepBroken(path), path + ".broken");
     ASSERT_TRUE(files::WriteAtomic(path, "b"));
     EXPECT_EQ(files::KeepBroken(path), path + ".broken-2");
+}
+
+// A link in the data folder stays a link: writes and kept broken files go to what it leads to,
+// also when that file does not exist yet.
+TEST(FilesTest, WritesThroughALinkReplaceItsTarget) {
+    TempDir dir;
+    const std::string link = dir.path + "/Data.txt";
+    fs::create_directories(dir.path + "/real");
+    fs::create_symlink("real/save.txt", link);  // relative, and dangling at first
+    ASSERT_TRUE(files::WriteAtomic(link, "first"));
+    ASSERT_TRUE(files::WriteAtomic(link, "second"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    std::string text;
+    ASSERT_TRUE(files::ReadAll(dir.path + "/real/save.txt", text));
+    EXPECT_EQ(text, "second");
+    EXPECT_EQ(files::KeepBroken(link), dir.path + "/real/save.txt.broken");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(files::Read(link, text), files::ReadStatus::Missing) << "a dangling link";
+}
+
+// JSON holds no infinity or NaN: the store refuses them rather than write a file that the
+// next start cannot read back.
+TEST(FilesTest, OnlyFiniteFloatsAreStored) {
+    TempDir dir;
+    {
+        Application app({1, dir.path});
+        app.prefs().SetFloat("vol", 0.25f);
+        for (float bad :
+             {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+              std::numeric_limits<float>::quiet_NaN()}) {
+            LogCapture log;
+            app.prefs().SetFloat("vol", bad);
+            EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        }
+        EXPECT_FLOAT_EQ(app.prefs().GetFloat("vol"), 0.25f);
+    }
+    Application app({1, dir.path});
+    EXPECT_FLOAT_EQ(app.prefs().GetFloat("vol"), 0.25f) << "the file still loads";
 }
 
 TEST(FilesTest, DataDirResolution) {

@@ -71,15 +71,20 @@ TEST(TimeTest, FixedStepsFollowScaledTime) {
 TEST(TimeTest, DelayedCallsByName) {
     Application app;
     auto* b = app.CreateObject("b")->AddComponent<Ticker>();
+    // Another behaviour with a call of the same name: cancelling b's leaves it due.
+    auto* other = app.CreateObject("other")->AddComponent<Ticker>();
     std::vector<std::string> order;
     b->Invoke("EndSpeedShoes", 5.0f, [&] { order.push_back("EndSpeedShoes"); });
     b->Invoke("HideMissonTips", 3.0f, [&] { order.push_back("HideMissonTips"); });
     b->Invoke("EndDazzy", 1.0f, [&] { order.push_back("EndDazzy"); });
+    other->Invoke("EndSpeedShoes", 4.0f, [&] { order.push_back("other EndSpeedShoes"); });
     EXPECT_TRUE(b->IsInvoking("EndSpeedShoes"));
     b->CancelInvoke("EndSpeedShoes");
     EXPECT_FALSE(b->IsInvoking("EndSpeedShoes"));
+    EXPECT_TRUE(other->IsInvoking("EndSpeedShoes"));
     for (int i = 0; i < 6 * 60; ++i) app.Step(kFrame);
-    EXPECT_EQ(order, (std::vector<std::string>{"EndDazzy", "HideMissonTips"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"EndDazzy", "HideMissonTips", "other EndSpeedShoes"}));
     EXPECT_FALSE(b->IsInvoking());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -347,6 +348,62 @@ TEST_F(AgentTest, AnAgentStandingAtTheGoalDoesNotHoldTheOtherOffForGood) {
     double took = RunUntil([&] { return !walker->hasPath(); }, 20);
     ASSERT_GT(took, 0) << "stalled at " << walker->transform().position().x;
     EXPECT_LE(Flat(walker->transform().position(), {7.6f, 0, 5}), 1.0f);
+}
+
+// A corridor too narrow for two agents side by side (a desk aisle): agents that meet in it, or
+// find one standing, stopped or crawling there, get past instead of jamming, and never leave it.
+TEST(AgentSqueezeTest, AgentsMeetingInANarrowAisleGetPast) {
+    struct Case {
+        const char* what;
+        float speedA, speedB;  // B with speed 0 stands without a path
+        bool bStopped;         // B has a path but is held stopped
+    } cases[] = {
+        {"both walking", 3.5f, 3.5f, false},
+        {"both crawling", 0.2f, 0.2f, false},
+        {"walking into a crawler", 3.5f, 0.2f, false},
+        {"walking into one standing", 3.5f, 0.0f, false},
+        {"walking into one stopped", 3.5f, 3.5f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Application app;
+        // Inner width 1.4 m: 0.6 m of walkable strip for 0.4 m of clearance from each wall.
+        ASSERT_TRUE(NavMesh::BakeFromBoxes(
+            app, {navtest::Box({0, -0.1f, 0}, {8, 0.1f, 3}, NavArea::Walkable),
+                  navtest::Box({0, 1.5f, 1.0f}, {8, 1.5f, 0.3f}, NavArea::Obstacle),
+                  navtest::Box({0, 1.5f, -1.0f}, {8, 1.5f, 0.3f}, NavArea::Obstacle)}));
+        auto make = [&](Vec3 at, float speed) {
+            GameObject* g = app.CreateObject("student");
+            g->transform().SetPosition(at);
+            auto* agent = g->AddComponent<NavMeshAgent>();
+            agent->speed = speed;
+            return agent;
+        };
+        const float far = c.speedA < 1.0f ? 2.0f : 6.0f;  // crawlers start closer
+        NavMeshAgent* a = make({-far, 0, 0}, c.speedA);
+        NavMeshAgent* b = make(c.speedB > 0 ? Vec3{far, 0, 0} : Vec3{0, 0, 0}, c.speedB);
+        app.Step(kFrame);
+        ASSERT_TRUE(a->SetDestination({far, 0, 0}));
+        if (c.speedB > 0) {
+            ASSERT_TRUE(b->SetDestination({-far, 0, 0}));
+            b->SetIsStopped(c.bStopped);
+        }
+        if (c.bStopped) b->transform().SetPosition({0, 0, 0});
+        const float slowest = c.speedB > 0 ? std::min(c.speedA, c.speedB) : c.speedA;
+        const double limit = 2.0 * far / slowest * 1.5 + 10.0;
+        float widest = 0.0f;
+        bool done = false;
+        for (int i = 0; i < static_cast<int>(limit / kFrame) && !done; ++i) {
+            app.Step(kFrame);
+            for (NavMeshAgent* n : {a, b}) {
+                widest = std::max(widest, std::fabs(n->transform().position().z));
+            }
+            done = !a->hasPath() && (c.speedB <= 0 || c.bStopped || !b->hasPath());
+        }
+        EXPECT_TRUE(done) << "a at x " << a->transform().position().x << ", b at x "
+                          << b->transform().position().x;
+        EXPECT_LT(widest, 0.7f) << "an agent was pushed into a wall";
+    }
 }
 
 }  // namespace

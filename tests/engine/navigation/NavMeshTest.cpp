@@ -127,6 +127,30 @@ TEST_F(NavMeshTest, RotatedAndThickObstaclesAreSolid) {
     ASSERT_TRUE(NavMesh::SamplePosition({5, 0, 3}, hit, 0.5f));
 }
 
+TEST_F(NavMeshTest, WallsAsThinAsACellStillSplitTheFloor) {
+    // A 0.2 m partition on 0.2 m cells, its faces on cell edges (no cell centre inside it),
+    // straight and turned: each seals the floor into two halves.
+    struct Case {
+        const char* what;
+        NavBox wall;
+    } cases[] = {
+        {"straight", Box({0, 1.5f, 0}, {0.1f, 1.5f, 5}, NavArea::Obstacle)},
+        {"thinner than a cell", Box({0.05f, 1.5f, 0}, {0.04f, 1.5f, 5}, NavArea::Obstacle)},
+        {"turned",
+         NavBox{
+             {0, 1.5f, 0}, {0.1f, 1.5f, 5.2f}, Quat::AngleAxis(30, Vec3::Up()), NavArea::Obstacle}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(NavMesh::BakeFromBoxes(
+            app, {Box({0, -0.1f, 0}, {10.2f, 0.1f, 4}, NavArea::Walkable), c.wall}))
+            << c.what;
+        std::vector<Vec3> corners;
+        EXPECT_FALSE(NavMesh::CalculatePath({-4, 0, 0}, {4, 0, 0}, corners)) << c.what;
+        NavMeshHit hit;
+        EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 0.3f)) << c.what;
+    }
+}
+
 TEST_F(NavMeshTest, WalkableTopsWithinClimbJoinAndHighOnesDoNot) {
     // A 0.2 m step up joins the floor; a 1 m platform without a ramp stays its own island.
     ASSERT_TRUE(NavMesh::BakeFromBoxes(app, {Box({0, -0.1f, 0}, {10, 0.1f, 10}, NavArea::Walkable),

@@ -86,4 +86,28 @@ TEST(NavSceneBakeTest, SceneLoadBakesTheWalkableAndObstacleColliders) {
     EXPECT_FALSE(NavMesh::IsBaked());
 }
 
+TEST(NavSceneBakeTest, LoadingTheSameLevelAgainReusesItsBakeEvenAfterAnEmptyScene) {
+    Application app;
+    app.RegisterScene("Game", BuildClassroom);
+    app.RegisterScene("Menu", [](Application& a) { a.CreateObject("Camera"); });
+    app.LoadScene("Game");
+    ASSERT_TRUE(NavMesh::IsBaked());
+    EXPECT_FALSE(NavMesh::LastBakeReused(app));
+    const int polygons = NavMesh::PolygonCount(app);
+
+    app.LoadScene("Menu");
+    EXPECT_FALSE(NavMesh::IsBaked());
+    app.LoadScene("Game");
+    ASSERT_TRUE(NavMesh::IsBaked());
+    EXPECT_TRUE(NavMesh::LastBakeReused(app)) << "the menu's empty bake must not drop the level's";
+    EXPECT_EQ(NavMesh::PolygonCount(app), polygons);
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({3, 0, 0}, hit, 0.3f)) << "the wall is still there";
+
+    // Other input is baked anew.
+    app.Find("Wall")->SetActive(false);
+    ASSERT_TRUE(NavMesh::Bake(app));
+    EXPECT_FALSE(NavMesh::LastBakeReused(app));
+}
+
 }  // namespace

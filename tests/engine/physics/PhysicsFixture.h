@@ -22,23 +22,25 @@ struct PhysicsFixture : ::testing::Test {
 
     BoxCollider* Box(const std::string& name, Vec3 center, Vec3 size, int layer = 0,
                      bool trigger = false) {
-        GameObject* g = GameObject::Create(name);
-        g->SetLayer(layer);
-        g->transform().SetPosition(center);
-        auto* b = g->AddComponent<BoxCollider>();
+        auto* b = Shape<BoxCollider>(name, center, layer, trigger);
         b->size = size;
-        b->isTrigger = trigger;
         return b;
     }
     SphereCollider* Sphere(const std::string& name, Vec3 center, float radius, int layer = 0,
                            bool trigger = false) {
+        auto* s = Shape<SphereCollider>(name, center, layer, trigger);
+        s->radius = radius;
+        return s;
+    }
+    // A new object `name` at `center` on `layer` with a collider of type C.
+    template <class C>
+    C* Shape(const std::string& name, Vec3 center, int layer, bool trigger) {
         GameObject* g = GameObject::Create(name);
         g->SetLayer(layer);
         g->transform().SetPosition(center);
-        auto* s = g->AddComponent<SphereCollider>();
-        s->radius = radius;
-        s->isTrigger = trigger;
-        return s;
+        auto* c = g->AddComponent<C>();
+        c->isTrigger = trigger;
+        return c;
     }
     // A 40 x 40 m floor whose top is at y = 0.
     BoxCollider* Floor() {

@@ -2,7 +2,9 @@
 // fleeing and the look for the hunter, and decoding a reached machine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "AiTestScene.h"
 #include "engine/core/Log.h"
@@ -212,31 +214,82 @@ TEST(AiPlayer, BesideAHumanHiderADownedHiderGetsUpByItselfOnTheClocksOdds) {
     }
 }
 
-TEST(AiPlayer, WhileTheHunterStaysSeenTheTargetMachineIsDrawnEveryFrame) {
-    Scene s(9);
-    s.AddFloor();
-    s.AddGameManager(true);
-    for (int i = 0; i < 5; ++i) {
-        const float x = -20.0f + 10.0f * static_cast<float>(i);
-        s.AddMachine("M" + std::to_string(i), {x, 0, 20}, {x, 0, 19});
+TEST(AiPlayer, WhileTheHunterStaysSeenAMachineIsDrawnAfterEachShortRunTowardsTheLast) {
+    for (const bool down : {false, true}) {
+        SCOPED_TRACE(down ? "crawling" : "on its feet");
+        Scene s(9);
+        s.AddFloor();
+        s.AddGameManager(true);
+        for (int i = 0; i < 5; ++i) {
+            const float x = -20.0f + 10.0f * static_cast<float>(i);
+            s.AddMachine("M" + std::to_string(i), {x, 0, 20}, {x, 0, 19});
+        }
+        AiPlayer* ai = s.AddHider("Ai0", {0, 0, 0}, true);
+        s.Run(2);
+        ai->isAccelerate = false;  // the pace stays as set below
+        ai->StartAI();
+        if (down) {
+            ai->isDying = true;
+            ai->agent->speed = AiPlayer::kCrawlSpeed;
+        }
+        const float pace = ai->agent->speed;
+        const double hold =
+            std::max(AiPlayer::kFleeRedrawMinSeconds, AiPlayer::kFleeRedrawDistance / pace);
+        ai->findEnemy = true;  // no AI hunter in this scene, so nothing clears it
+        // Each draw is the generator's next one, taken at once and then every `hold` seconds.
+        std::vector<double> drawTimes;
+        std::set<int> drawn;
+        const double start = s.app.time();
+        for (int frame = 0; frame < static_cast<int>(hold * 3.5 * 60); ++frame) {
+            eng::Random script = s.app.random();
+            const int expected = script.Range(0, 5);
+            const eng::Random before = s.app.random();
+            s.app.Step(1.0 / 60);
+            eng::Random after = s.app.random();
+            eng::Random was = before;
+            if (was.NextU32() != after.NextU32()) {
+                drawTimes.push_back(s.app.time() - start);
+                ASSERT_EQ(ai->machinesIndex, expected);
+                drawn.insert(ai->machinesIndex);
+                const eng::Vec3 dest = ai->agent->destination();
+                EXPECT_NEAR(dest.x, s.sys->machinesTrans[ai->machinesIndex]->position().x, 0.5f);
+            }
+            ASSERT_EQ(ai->currentState, AiPlayerState::Search);
+        }
+        ASSERT_EQ(drawTimes.size(), 4u);
+        for (size_t i = 1; i < drawTimes.size(); ++i)
+            EXPECT_NEAR(drawTimes[i] - drawTimes[i - 1], hold, 0.05);
+        EXPECT_GT(drawn.size(), 1u);
     }
+}
+
+// The self-revive roll at each minute of the clock, against the draw the hider is about to
+// make (a copy of the generator): the odds change at minutes 7, 4 and 1.
+TEST(AiPlayer, TheSelfReviveRollFollowsTheClockMinuteByMinute) {
+    // Highest draw r (0..9) that gets the hider up; -1: never.
+    const std::pair<int, int> rows[] = {{10, 7}, {9, 7}, {8, 7}, {7, 7}, {6, 4}, {5, 4},
+                                        {4, 4},  {3, 1}, {2, 1}, {1, 1}, {0, -1}};
+    Scene s(21);
+    s.AddGameManager(true);
+    s.AddMachine("M0", {10, 0, 10}, {10, 0, 9});
     AiPlayer* ai = s.AddHider("Ai0", {0, 0, 0}, true);
     s.Run(2);
-    ai->StartAI();
-    ai->findEnemy = true;  // no AI hunter in this scene, so nothing clears it
-    std::set<int> drawn;
-    for (int frame = 0; frame < 30; ++frame) {
-        eng::Random script = s.app.random();
-        const int expected = script.Range(0, 5);
-        s.app.Step(1.0 / 60);
-        ASSERT_EQ(ai->machinesIndex, expected);
-        ASSERT_EQ(ai->currentState, AiPlayerState::Search);
-        drawn.insert(ai->machinesIndex);
+    for (auto [minutes, highest] : rows) {
+        SCOPED_TRACE(minutes);
+        s.sys->min = minutes;
+        std::set<int> draws;
+        for (int i = 0; i < 60; ++i) {
+            ai->isAutoRevive = false;
+            ai->StopSequence("DelayHeal");
+            eng::Random script = s.app.random();
+            const int r = script.Range(0, 10);
+            draws.insert(r);
+            ai->AiReviveAuto();
+            ASSERT_TRUE(ai->isAutoRevive);
+            ASSERT_EQ(ai->IsSequenceRunning("DelayHeal"), r <= highest) << "draw " << r;
+        }
+        EXPECT_EQ(draws.size(), 10u) << "every draw met at every minute";
     }
-    EXPECT_GT(drawn.size(), 2u);
-    const eng::Vec3 dest = ai->agent->destination();
-    const eng::Vec3 machine = s.sys->machinesTrans[ai->machinesIndex]->position();
-    EXPECT_NEAR(dest.x, machine.x, 0.5f);
 }
 
 TEST(AiPlayer, SeesOnlyTheHunterInItsConeAndInRange) {

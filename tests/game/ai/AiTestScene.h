@@ -23,6 +23,8 @@
 #include "game/data/PlayerData.h"
 #include "game/framework/GameManager.h"
 #include "game/match/GameSys.h"
+#include "tests/support/CapturedTrace.h"
+#include "tests/support/game/MatchSceneParts.h"
 
 namespace aitest {
 
@@ -64,29 +66,19 @@ class Scene {
     // The persistent hub, with the human's role.
     GameManager* AddGameManager(bool humanHides) {
         app.BeginBuild();
-        eng::GameObject* g = app.CreateObject("GameManager");
-        g->AddComponent<PlayerData>();
-        GameManager* gm = g->AddComponent<GameManager>();
+        GameManager* gm = matchscene::AddGameManager(app, humanHides);
         app.EndBuild();
-        gm->isHidden = humanHides;
         return gm;
     }
 
     // The AI hunter at `pos`, facing +Z, with its body as a child.
     EnemyAI* AddHunter(eng::Vec3 pos, bool withCollider = false) {
         app.BeginBuild();
-        eng::GameObject* g = app.CreateObject("Enemy");
-        g->transform().SetPosition(pos);
-        eng::GameObject* bodyObj = app.CreateObject("EnemyBody", &g->transform());
+        eng::GameObject* g = matchscene::AddHunterObject(app, pos);
         g->AddComponent<eng::NavMeshAgent>();
         g->AddComponent<eng::Animator>()->controller = CharacterController();
-        if (withCollider) {
-            auto* c = g->AddComponent<eng::CapsuleCollider>();
-            c->center = {0.0f, 1.0f, 0.0f};
-            c->radius = 0.4f;
-        }
-        EnemyAI* e = g->AddComponent<EnemyAI>();
-        e->enemyBody = bodyObj;
+        if (withCollider) matchscene::AddBodyCapsule(g);
+        EnemyAI* e = matchscene::AddEnemyAI(g);
         app.EndBuild();
         return e;
     }
@@ -95,14 +87,7 @@ class Scene {
     AiPlayer* AddHider(const std::string& name, eng::Vec3 pos, bool withAgent = false,
                        AIPlayerType type = AIPlayerType::Low) {
         app.BeginBuild();
-        eng::GameObject* g = app.CreateObject(name);
-        g->SetLayer(eng::LayerMask::NameToLayer("Player"));
-        g->SetTag("Player");
-        g->transform().SetPosition(pos);
-        app.CreateObject(name + "Body", &g->transform());
-        auto* c = g->AddComponent<eng::CapsuleCollider>();
-        c->center = {0.0f, 1.0f, 0.0f};
-        c->radius = 0.4f;
+        eng::GameObject* g = matchscene::AddHiderObject(app, name, pos);
         if (withAgent) g->AddComponent<eng::NavMeshAgent>();
         g->AddComponent<eng::Animator>()->controller = CharacterController();
         AiPlayer* ai = g->AddComponent<AiPlayer>();
@@ -120,9 +105,7 @@ class Scene {
         g->SetLayer(eng::LayerMask::NameToLayer("Player"));
         g->transform().SetPosition(pos);
         eng::GameObject* bodyObj = app.CreateObject("Body", &g->transform());
-        auto* c = g->AddComponent<eng::CapsuleCollider>();
-        c->center = {0.0f, 1.0f, 0.0f};
-        c->radius = 0.4f;
+        matchscene::AddBodyCapsule(g);
         CharacterManager* cm = g->AddComponent<CharacterManager>();
         cm->body = bodyObj;
         app.EndBuild();
@@ -133,10 +116,7 @@ class Scene {
     // A machine at `pos` (layer and tag "Machine"), with its arrival point `arrival`.
     Machine* AddMachine(const std::string& name, eng::Vec3 pos, eng::Vec3 arrival) {
         app.BeginBuild();
-        eng::GameObject* g = app.CreateObject(name);
-        g->SetLayer(eng::LayerMask::NameToLayer("Machine"));
-        g->SetTag("Machine");
-        g->transform().SetPosition(pos);
+        eng::GameObject* g = matchscene::AddMachineObject(app, name, pos);
         Machine* m = g->AddComponent<Machine>();
         eng::GameObject* point = app.CreateObject(name + "Point");
         point->transform().SetPosition(arrival);
@@ -162,12 +142,9 @@ class Scene {
     GameSys* sys = nullptr;
 };
 
-// Lines of the in-memory trace that contain `needle`.
+// How often `needle` occurs in the in-memory trace.
 inline int TraceCount(const std::string& needle) {
-    const std::string& all = eng::Trace::Captured();
-    int n = 0;
-    for (size_t at = all.find(needle); at != std::string::npos; at = all.find(needle, at + 1)) ++n;
-    return n;
+    return testing_support::CountInTrace(needle);
 }
 
 }  // namespace aitest

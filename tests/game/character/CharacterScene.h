@@ -3,7 +3,7 @@
 // buttons and panels. Helpers add machines, AI hiders, triggers and the AI hunter.
 #pragma once
 
-#include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -28,55 +28,30 @@
 #include "game/framework/GameManager.h"
 #include "game/match/GameSys.h"
 #include "game/match/RevivePanel.h"
-#include "tests/game/framework/MatchSceneParts.h"
+#include "tests/support/game/MatchSceneParts.h"
 
 namespace chartest {
 
 using matchscene::Layer;
+using testing_support::TraceCount;
+using testing_support::TraceHas;
 
-// Counts the trace lines of `event` captured so far.
-inline int TraceCount(const std::string& event) {
-    const std::string& all = eng::Trace::Captured();
-    const std::string needle = "\"event\":\"" + event + "\"";
-    int n = 0;
-    for (size_t at = all.find(needle); at != std::string::npos; at = all.find(needle, at + 1)) ++n;
-    return n;
-}
-inline bool TraceHas(const std::string& text) {
-    return eng::Trace::Captured().find(text) != std::string::npos;
-}
-
-struct CharacterScene : matchscene::SteppedScene {
-    GameManager* gm = nullptr;
-    GameSys* sys = nullptr;
-    eng::GameObject* camera = nullptr;
-    eng::GameObject* player = nullptr;
-    ThirdPersonController* tpc = nullptr;
-    CharacterManager* cm = nullptr;
+struct CharacterScene : matchscene::HumanScene {
     RepairMachine* rm = nullptr;
     eng::CharacterController* capsule = nullptr;
     RevivePanel* revivePanel = nullptr;
-    eng::GameObject* body = nullptr;
     eng::GameObject* form = nullptr;
 
     explicit CharacterScene(bool hider = true, eng::Vec3 start = {0.0f, 0.0f, 0.0f}) {
         app.BeginBuild();
 
         matchscene::AddFloor(app);
-
-        camera = app.CreateObject("Main Camera");
-        camera->SetTag("MainCamera");
-
+        AddMainCamera();
         gm = matchscene::AddGameManager(app, hider);
         app.CreateObject("ADManager")->AddComponent<ADManager>();
 
-        matchscene::PlayerRig rig = matchscene::AddPlayerRig(app, start);
-        player = rig.player;
-        capsule = rig.capsule;
-        tpc = rig.tpc;
-        cm = rig.cm;
+        capsule = AddPlayer(start).capsule;
         rm = player->AddComponent<RepairMachine>();
-        body = rig.body;
         auto* forms = app.CreateObject("Forms", &player->transform());
         form = app.CreateObject("Box", &forms->transform());
         form->SetActive(false);
@@ -95,9 +70,7 @@ struct CharacterScene : matchscene::SteppedScene {
         revive->SetActive(false);
         cm->revivePanel = revivePanel;
 
-        auto* gameSys = app.CreateObject("GameSys");
-        sys = gameSys->AddComponent<GameSys>();
-        sys->player = player;
+        AddGameSys();
 
         app.EndBuild();
         Step();
@@ -107,10 +80,7 @@ struct CharacterScene : matchscene::SteppedScene {
 
     // A machine with its solid body on layer "Machine", tag "Machine".
     Machine* AddMachine(const std::string& name, eng::Vec3 at) {
-        auto* go = app.CreateObject(name);
-        go->SetLayer(Layer("Machine"));
-        go->SetTag("Machine");
-        go->transform().SetPosition(at);
+        eng::GameObject* go = matchscene::AddMachineObject(app, name, at);
         go->AddComponent<eng::BoxCollider>()->size = {0.6f, 1.0f, 0.6f};
         Machine* m = go->AddComponent<Machine>();
         Step();  // Start adds the trigger sphere
@@ -121,15 +91,9 @@ struct CharacterScene : matchscene::SteppedScene {
     // that only what the test does to it happens.
     AiPlayer* AddAiHider(const std::string& name, eng::Vec3 at) {
         app.BeginBuild();
-        auto* go = app.CreateObject(name);
-        go->SetLayer(Layer("Player"));
-        go->SetTag("Player");
-        go->transform().SetPosition(at);
-        app.CreateObject(name + "Body", &go->transform());
-        auto* col = go->AddComponent<eng::CapsuleCollider>();  // what the weapon hits
-        col->center = {0.0f, 1.0f, 0.0f};
-        col->radius = 0.4f;
-        auto* reach = go->AddComponent<eng::SphereCollider>();  // what the rescuer meets
+        // The capsule is what the weapon hits, the sphere what the rescuer meets.
+        eng::GameObject* go = matchscene::AddHiderObject(app, name, at);
+        auto* reach = go->AddComponent<eng::SphereCollider>();
         reach->center = {0.0f, 1.0f, 0.0f};
         reach->radius = 1.2f;
         reach->isTrigger = true;
@@ -153,12 +117,6 @@ struct CharacterScene : matchscene::SteppedScene {
         box->center = {0.0f, 1.0f, 0.0f};
         box->isTrigger = true;
         return go;
-    }
-
-    // Puts the character at `at` (the trigger pass of the next physics step sees it there).
-    void Teleport(eng::Vec3 at) {
-        player->transform().SetPosition(at);
-        Step(2);
     }
 
     // Gives the player an animation controller with every parameter the controller writes.

@@ -209,6 +209,11 @@ TEST(CharacterManager, MovingAwayBreaksOffTheHealAndLosesItsProgress) {
     EXPECT_FALSE(s.mate->ai->isCuring);
     EXPECT_FLOAT_EQ(s.mate->ai->cureTimer, 0.0f);
     EXPECT_TRUE(s.mate->isDying);
+    // The team-mate goes on as a downed hider does (crawling in Search, the self-revive roll
+    // kept as it was), instead of freezing in Dying with no per-frame logic.
+    EXPECT_EQ(s.mate->currentState, AiPlayerState::Search);
+    EXPECT_TRUE(TraceHas("\"event\":\"rescue_start\",\"who\":\"AiHider\""));
+    EXPECT_TRUE(TraceHas("\"event\":\"rescue_end\",\"who\":\"AiHider\",\"finished\":false"));
     // A heal refused for a team-mate on its feet.
     RescueScene t;
     t.mate->isDying = false;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -190,10 +192,33 @@ TEST(PlayerDataTest, AFailedSaveIsReportedAndLeavesTheOldFile) {
     bool saved = f.data->SaveData();
     eng::files::SetWriteFaultForTests(-1);
     EXPECT_FALSE(saved);
-    EXPECT_EQ(log.Count(eng::LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 1);
     EXPECT_EQ(Read(f.file), kNewSave);
     EXPECT_TRUE(f.data->SaveData());
     EXPECT_NE(Read(f.file).find("\"money\":5,"), std::string::npos);
+}
+
+// A save that cannot be read now is not broken: it is neither moved nor written over, and the
+// run plays from a new save in memory. A byte-order mark in front of a good save is harmless.
+TEST(PlayerDataTest, AnUnreadableSaveIsLeftAsItIs) {
+    const std::string mine = R"({"money":77,"level":5})";
+    SaveFixture f;
+    eng::files::SetReadFaultForTests("/Data.txt", EACCES);
+    eng::LogCapture log;
+    f.Load(&mine);
+    eng::files::SetReadFaultForTests("", 0);
+    EXPECT_NE(f.data->loadError().find("Permission denied"), std::string::npos);
+    EXPECT_EQ(f.data->money, 1000);
+    EXPECT_FALSE(f.data->SaveData()) << "nothing is written over the player's file";
+    EXPECT_EQ(Read(f.file), mine);
+    EXPECT_FALSE(eng::files::Exists(f.file + ".broken"));
+
+    SaveFixture bom;
+    const std::string marked = "\xEF\xBB\xBF" + mine;
+    bom.Load(&marked);
+    EXPECT_EQ(bom.data->loadError(), "");
+    EXPECT_EQ(bom.data->money, 77);
+    EXPECT_EQ(bom.data->level, 5);
 }
 
 TEST(PlayerDataTest, WithoutADataFolderProgressStaysInMemory) {

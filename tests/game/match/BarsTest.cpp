@@ -4,7 +4,7 @@
 #include "game/match/CurePanel.h"
 #include "game/match/RepairPanel.h"
 #include "game/match/RevivePanel.h"
-#include "tests/game/match/MatchFixture.h"
+#include "tests/support/game/MatchFixture.h"
 
 using namespace matchtest;
 

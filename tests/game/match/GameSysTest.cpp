@@ -6,7 +6,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "game/ai/hunter/EnemyAI.h"
 #include "game/match/GameSys.h"
-#include "tests/game/match/MatchFixture.h"
+#include "tests/support/game/MatchFixture.h"
 
 using namespace matchtest;
 
@@ -293,6 +293,34 @@ TEST_F(GameSysTest, PauseAndResumeSkipHidersWithoutAgentsAndLeaveTheHunterToAHum
 
     gs->EndAI();
     for (eng::Transform* t : gs->aiPlayers) EXPECT_FALSE(t->gameObject()->activeSelf());
+}
+
+TEST_F(GameSysTest, AMatchThatHasEndedTakesNoDecodeTipOrKillAndItsAiRepairersLeave) {
+    for (bool hider : {true, false}) {
+        LoadGame(hider);
+        Machine* repaired = machines[0];
+        repaired->StartRepair(hiders[0]->gameObject());
+        hiders[0]->currentMachine = repaired;
+        hiders[0]->repair = true;
+        const std::string tipBefore = LastTip();
+        gs->EndAI();
+        EXPECT_TRUE(gs->IsOver());
+        EXPECT_FALSE(repaired->isStart) << "the switched-off repairer left its machine";
+        EXPECT_EQ(hiders[0]->currentMachine, nullptr);
+
+        // Whatever still reports in: nothing is counted, shown or traced.
+        repaired->StartRepair(hiders[1]->gameObject());
+        Run(45.0);
+        EXPECT_FALSE(repaired->RepairComplete);
+        Decode(machines[1]);
+        gs->AddKillNum(1);
+        EXPECT_EQ(gs->repairNum, 0);
+        EXPECT_EQ(gs->repairTotal, 0);
+        EXPECT_EQ(gs->aiDeathNum, 0);
+        EXPECT_EQ(LastTip(), tipBefore);
+        EXPECT_TRUE(TraceLines("machine_decoded").empty());
+        EXPECT_TRUE(TraceLines("match_end").empty());
+    }
 }
 
 TEST_F(GameSysTest, RemovePlayerDropsTheFirstOfThatNameOnly) {

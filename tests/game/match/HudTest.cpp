@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/navigation/NavMeshAgent.h"
-#include "tests/game/match/MatchFixture.h"
+#include "tests/support/game/MatchFixture.h"
 
 using namespace matchtest;
 

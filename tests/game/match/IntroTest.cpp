@@ -7,7 +7,7 @@
 #include "game/match/LightTimer.h"
 #include "game/match/TimeController.h"
 #include "game/match/TimelineManager.h"
-#include "tests/game/match/MatchFixture.h"
+#include "tests/support/game/MatchFixture.h"
 
 using namespace matchtest;
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "tests/game/match/MatchFixture.h"
+#include "engine/core/Files.h"
+#include "tests/support/game/MatchFixture.h"
 
 using namespace matchtest;
 
@@ -146,6 +148,63 @@ TEST_F(SettlePanelTest, AnEarlyConfirmWhileTheBarFillsGainsTheLevelAtOnce) {
     EXPECT_TRUE(award->gameObject()->activeSelf());
     Run(2.0);
     EXPECT_EQ(pd->level, 2);
+}
+
+// Exactly 1000 points make a level, whether the count runs to its end or the confirm comes
+// before it; counters at the top of the int range stay there instead of wrapping negative.
+TEST_F(SettlePanelTest, ALevelTakesExactlyAThousandPointsOnBothPaths) {
+    struct Row {
+        int level, progress;  // saved before the match (a lost hunter match: 500 points)
+        bool earlyConfirm;
+        int expectLevel, expectProgress;
+        bool levelUpBox;
+    };
+    const Row rows[] = {
+        {1, 500, false, 2, 0, true},
+        {1, 500, true, 2, 0, true},
+        {1, 499, false, 1, 999, false},
+        {1, 499, true, 1, 999, false},
+        {INT_MAX, INT_MAX, false, INT_MAX, INT_MAX - 1000, true},
+        {INT_MAX, INT_MAX, true, INT_MAX, INT_MAX - 1000, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.progress << (r.earlyConfirm ? " early" : ""));
+        settle->SetWndState(false);
+        award->gameObject()->SetActive(false);
+        pd->level = r.level;
+        pd->levelPrg = r.progress;
+        EndMatch(false, false, 0);
+        if (r.earlyConfirm) {
+            settle->OpenAwardPanel();
+        } else {
+            Run(3.0);
+            EXPECT_EQ(settle->AddLevel, r.levelUpBox);
+            settle->OpenAwardPanel();
+        }
+        EXPECT_EQ(pd->level, r.expectLevel);
+        EXPECT_EQ(pd->levelPrg, r.expectProgress);
+        const std::string saved = "\"level\":" + std::to_string(r.expectLevel) +
+                                  ",\"levelPrg\":" + std::to_string(r.expectProgress);
+        EXPECT_NE(SaveFile().find(saved), std::string::npos) << SaveFile();
+        EXPECT_EQ(award->gameObject()->activeSelf(), r.levelUpBox) << "the level-up box";
+        Run(2.0);
+    }
+}
+
+// A settlement that cannot be saved (a full disk) tells the player in the tip box and leaves
+// the old file whole.
+TEST_F(SettlePanelTest, AFailedSaveShowsTheNoticeAndKeepsTheOldFile) {
+    ASSERT_TRUE(pd->SaveData());
+    const std::string before = SaveFile();
+    EndMatch(true, false, 0);
+    eng::files::SetWriteFaultForTests(0);
+    settle->OpenAwardPanel();
+    eng::files::SetWriteFaultForTests(-1);
+    EXPECT_EQ(pd->levelPrg, 500) << "kept in memory for the next save";
+    EXPECT_EQ(SaveFile(), before);
+    EXPECT_EQ(gm->tipsText->text, PlayerData::kNotSavedTip);
+    EXPECT_TRUE(gm->tipsText->transform().parent()->gameObject()->activeSelf());
+    EXPECT_EQ(pd->failedSaves(), 1);
 }
 
 TEST_F(SettlePanelTest, ConfirmWithoutALevelReturnsToMainWithTheMenuMusic) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/game/match/MatchFixture.h"
+#include "tests/support/game/MatchFixture.h"
 
 using namespace matchtest;
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <numeric>
 
-#include "tests/game/match/MatchFixture.h"
+#include "tests/support/game/MatchFixture.h"
 
 using namespace matchtest;
 

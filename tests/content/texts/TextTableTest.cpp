@@ -1,0 +1,70 @@
+// The table of the game's texts in both languages, and what it makes of texts put together
+// from parts.
+#include "content/texts/TextTable.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+// Chinese characters (and the full-width punctuation the texts use) are three-byte UTF-8
+// sequences starting 0xE3..0xE9; English needs none of them (the ellipsis is 0xE2).
+bool HasChinese(const std::string& s) {
+    for (unsigned char c : s) {
+        if (c >= 0xE3 && c <= 0xE9) return true;
+    }
+    return false;
+}
+
+size_t Count(const std::string& s, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + what.size())) {
+        ++n;
+    }
+    return n;
+}
+
+TEST(TextTableTest, EveryEntryHasItsChineseOnceAndAnEnglishWithTheSameParts) {
+    std::set<std::string> seen;
+    for (const TextPair& t : TextTable::Entries()) {
+        const std::string zh = t.zh, en = t.en;
+        SCOPED_TRACE(zh);
+        EXPECT_TRUE(seen.insert(zh).second) << "listed twice";
+        EXPECT_TRUE(HasChinese(zh) || zh == "{}*{}");
+        EXPECT_FALSE(en.empty());
+        EXPECT_FALSE(HasChinese(en)) << en;
+        EXPECT_EQ(Count(zh, "{}"), Count(en, "{}"));
+        EXPECT_EQ(Count(zh, "<color="), Count(en, "<color="));
+        EXPECT_EQ(Count(zh, "</color>"), Count(en, "</color>"));
+    }
+}
+
+TEST(TextTableTest, TextsPutTogetherFromPartsTranslateTheirPartsToo) {
+    struct Case {
+        const char* zh;
+        const char* en;
+    };
+    const Case cases[] = {
+        {"做好准备", "Get ready"},
+        {"崔西已倒地!", "Tracy is down!"},  // a name inside a tip
+        {"斯蒂文正在维修机器！！！", "Steven is decoding a machine!!!"},
+        {"医疗包*3", "Medkit x3"},  // a gift: name and count
+        {"碎片*12", "Fragments x12"},
+        {"破译密码机（<color=#0EFF00>2</color> / 3）",
+         "Decode machines (<color=#0EFF00>2</color> / 3)"},
+        {"截图已保存：/home/p/Pictures/a.png", "Screenshot saved: /home/p/Pictures/a.png"},
+        {"无名氏已倒地!", "无名氏 is down!"},  // a part the table does not know stays as it is
+    };
+    for (const Case& c : cases) {
+        auto en = TextTable::English(c.zh);
+        ASSERT_TRUE(en) << c.zh;
+        EXPECT_EQ(*en, c.en);
+    }
+    EXPECT_FALSE(TextTable::English("一段没有的文字"));
+    EXPECT_FALSE(TextTable::English("已倒地!")) << "a part is never empty";
+    EXPECT_FALSE(TextTable::English(""));
+}
+
+}  // namespace

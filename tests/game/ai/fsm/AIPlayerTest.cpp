@@ -1,0 +1,169 @@
+// The state-machine student: its transition table, how blows reach it (not in Search; the
+// sixth kills it and takes it out of the match), its disguise copies and its repairs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "FsmScene.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+
+using PS = PlayerStateID;
+using PT = PlayerTransition;
+using fsmtest::Scene;
+
+TEST(AIPlayer, BuildsItsTableWithSearchCurrentWithoutEntry) {
+    Scene s;
+    AIPlayer* ai = s.AddStudent("S0", {0, 0, 0});
+    eng::LogCapture logs;
+    s.Run(1);
+    ASSERT_TRUE(ai->fsm);
+    EXPECT_EQ(ai->fsm->currentStateID, PS::Search);
+    EXPECT_FALSE(logs.Contains("进入搜索状态"));
+
+    const PS N = PS::NullState;
+    const struct {
+        PS from;
+        PS noEnemy, seeEnemy, seeMachine, catchEnemy, beObject, death;
+    } rows[] = {
+        {PS::Search, PS::Search, PS::RunAway, PS::Repair, N, PS::Object, N},
+        {PS::Repair, PS::Search, PS::RunAway, N, N, N, N},
+        {PS::RunAway, PS::Search, N, N, PS::BeAttacked, PS::Object, N},
+        {PS::BeAttacked, N, PS::RunAway, N, N, N, PS::Death},
+        {PS::Object, PS::Search, PS::RunAway, N, PS::BeAttacked, N, N},
+        {PS::Death, N, N, N, N, N, N},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(ToString(r.from));
+        const PlayerFSMState& st = *ai->fsm->stateDic.at(r.from);
+        EXPECT_EQ(st.GetOutputState(PT::NoEnemy), r.noEnemy);
+        EXPECT_EQ(st.GetOutputState(PT::SeeEnemy), r.seeEnemy);
+        EXPECT_EQ(st.GetOutputState(PT::SeeMachine), r.seeMachine);
+        EXPECT_EQ(st.GetOutputState(PT::CatchEnemy), r.catchEnemy);
+        EXPECT_EQ(st.GetOutputState(PT::BeObject), r.beObject);
+        EXPECT_EQ(st.GetOutputState(PT::Death), r.death);
+        EXPECT_EQ(st.GetOutputState(PT::SeeObject), N);
+    }
+}
+
+TEST(AIPlayer, BlowInSearchIsNotNoticed) {
+    Scene s;
+    AIPlayer* ai = s.AddStudent("S0", {0, 0, 0});
+    s.Run(1);
+    s.sys->startGame = true;
+    ai->beAttack = true;
+    s.Run(100);
+    EXPECT_EQ(ai->currentStateID, PS::NullState);  // never left the first state
+    EXPECT_EQ(ai->fsm->currentStateID, PS::Search);
+    EXPECT_EQ(ai->lifeValue, 5);
+    EXPECT_TRUE(ai->beAttack);
+}
+
+TEST(AIPlayer, SixthBlowKillsAndTakesItOutOfTheMatch) {
+    for (bool humanHides : {true, false}) {
+        SCOPED_TRACE(humanHides ? "beside a human hider" : "beside a human hunter");
+        Scene s;
+        s.AddFloor();
+        s.AddGameManager(humanHides);
+        AIPlayer* other = s.AddStudent("S1", {5, 0, 0});
+        AIPlayer* ai = s.AddStudent("S0", {0, 0, 0}, AIPlayerType::Advanced, true);
+        s.Run(2);
+        eng::Trace::CaptureInMemory(true);
+        eng::Trace::ClearCaptured();
+        // Each blow is noticed in the disguise: Object -> BeAttacked, then back to Object.
+        for (int blow = 1; blow <= 6; ++blow) {
+            SCOPED_TRACE(blow);
+            ai->fsm->PerformTransition(ai->currentStateID == PS::BeAttacked ? PT::SeeEnemy
+                                                                            : PT::BeObject);
+            if (ai->currentStateID == PS::RunAway) ai->fsm->PerformTransition(PT::BeObject);
+            ASSERT_EQ(ai->currentStateID, PS::Object);
+            ai->beAttack = true;
+            ai->fsm->Update(ai->gameObject());
+            ASSERT_EQ(ai->currentStateID, PS::BeAttacked);
+            EXPECT_FALSE(ai->beAttack);
+            EXPECT_EQ(ai->lifeValue, std::max(0, 5 - blow));
+            EXPECT_EQ(ai->death, blow == 6);
+        }
+        ai->fsm->Update(ai->gameObject());
+        EXPECT_EQ(ai->currentStateID, PS::Death);
+        EXPECT_TRUE(ai->gameObject()->CompareTag("Untagged"));
+        EXPECT_TRUE(ai->agent->isStopped());
+        ASSERT_EQ(s.sys->aiPlayers.size(), 1u);
+        EXPECT_EQ(s.sys->aiPlayers[0], &other->transform());
+        EXPECT_EQ(aitest::TraceCount("\"knocked_down\",\"who\":\"S0\""), 1);
+        EXPECT_EQ(aitest::TraceCount("\"eliminated\""), humanHides ? 0 : 1);
+        EXPECT_EQ(s.sys->aiDeathNum, humanHides ? 0 : 1);
+        // Death is final: no physics-step detection, no further transition.
+        ai->fsm->PerformTransition(PT::NoEnemy);
+        EXPECT_EQ(ai->currentStateID, PS::Death);
+    }
+}
+
+TEST(AIPlayer, DisguiseCopiesTheFirstObjectAndReplacesAnOlderCopy) {
+    Scene s;
+    AIPlayer* ai = s.AddStudent("S0", {0, 0, 0});
+    s.app.BeginBuild();
+    for (float x : {2.0f, 3.0f}) {
+        eng::GameObject* box = s.app.CreateObject(x < 2.5f ? "Near" : "Far");
+        box->SetLayer(eng::LayerMask::NameToLayer("Object"));
+        box->transform().SetPosition({x, 0.5f, 0});
+        box->AddComponent<eng::BoxCollider>();
+    }
+    s.app.EndBuild();
+    s.Run(2);
+    ASSERT_TRUE(ai->findObject);
+    ai->BecomeObject();
+    ai->BecomeObject();
+    s.Run(1);  // destroyed objects go at the end of the frame
+    ASSERT_EQ(ai->transform().childCount(), 2);
+    eng::GameObject* copy = ai->transform().GetChild(1)->gameObject();
+    EXPECT_EQ(copy->name().rfind(ai->colliders[0]->gameObject()->name(), 0), 0u);
+    EXPECT_TRUE(copy->CompareTag("Player"));
+    EXPECT_EQ(copy->layer(), eng::LayerMask::NameToLayer("Player"));
+    EXPECT_TRUE(ai->isObject);
+    EXPECT_FALSE(ai->body->activeSelf());
+
+    ai->ReturnToAdultForm();
+    s.Run(1);
+    EXPECT_EQ(ai->transform().childCount(), 1);
+    EXPECT_FALSE(ai->isObject);
+    EXPECT_TRUE(ai->body->activeSelf());
+}
+
+TEST(AIPlayer, RepairStartsTheMachineItAlreadyStandsAt) {
+    // The student's trigger meets the machine before it decides to decode it; deciding to
+    // decode must still start that machine.
+    Scene s;
+    s.AddFloor();
+    Machine* m = s.AddMachine("M0", {0, 0, 0.8f}, {0, 0, 0.8f});
+    s.app.BeginBuild();
+    m->gameObject()->AddComponent<eng::BoxCollider>()->size = {1.4f, 1.2f, 0.6f};
+    s.app.EndBuild();
+    s.AddEnemy({25, 0, 25});  // far off: no reason to abandon the repair
+    AIPlayer* ai = s.AddStudent("S0", {0, 0, 0});
+    s.app.BeginBuild();
+    auto* reach = ai->gameObject()->AddComponent<eng::SphereCollider>();
+    reach->radius = 1.2f;
+    reach->isTrigger = true;
+    ai->gameObject()->AddComponent<eng::Rigidbody>();
+    s.app.EndBuild();
+    s.Run(3);
+    ai->index = 0;
+    s.sys->startGame = true;
+    s.Run(2);
+    EXPECT_EQ(ai->currentStateID, PS::Repair);
+    EXPECT_EQ(m->repairPlayer, ai->gameObject());
+    EXPECT_TRUE(m->isStart);
+
+    // Once decoded, the student leaves it and does not sit down at it again.
+    m->repairTimer = m->repairTime + 1.0f;
+    s.Run(3);
+    EXPECT_TRUE(m->RepairComplete);
+    EXPECT_EQ(ai->currentStateID, PS::Search);
+    s.Run(30);
+    EXPECT_NE(ai->currentStateID, PS::Repair);
+}
+
+}  // namespace
