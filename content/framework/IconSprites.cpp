@@ -229,8 +229,8 @@ std::shared_ptr<Sprite> PropIcon(const std::string& path, int number, Color c, i
     auto s = Sprite::Create(path, size, size);
     Painter p{*s, static_cast<float>(size)};
     p.Circle(0.5f, 0.5f, 0.46f, c);
-    p.Circle(0.5f, 0.42f, 0.34f, Mix(c, Color::White(), 0.25f));
     p.Ring(0.5f, 0.5f, 0.40f, 0.46f, Color(1, 1, 1, 0.9f));
+    p.Ellipse(0.34f, 0.24f, 0.08f, 0.04f, Color(1, 1, 1, 0.35f));  // a shine on the token
     const Color white = Color::White(), ink{0.15f, 0.15f, 0.2f};
     switch (number) {
         case 1:  // the blood bag: a white first-aid box with a red cross

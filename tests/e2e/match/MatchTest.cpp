@@ -502,9 +502,7 @@ TEST(MatchE2E, DesktopKeysCloseTheGuideToggleThePauseMenuAndShowOnTheButtons) {
     eng::Application& app = g.app;
     eng::HeadlessLoop& loop = g.loop;
     app::AddDesktopControls(app);
-    app::MatchOptions o;
-    o.props = {"bloodBag", "speedShoes", "flashCamera"};
-    g.Begin(o);
+    g.Begin();
     GameManager* gm = GameManager::Instance;
     ASSERT_NE(gm, nullptr);
     ASSERT_TRUE(loop.RunUntil(

@@ -81,7 +81,8 @@ const Size kShapes[] = {
 
 // Plays with the bot in a window of `size` and reads the picture taken at `at` seconds of game
 // time, with its notes.
-Shot Shoot(const std::string& role, double at, Size size, const std::string& keepAs, int seed = 1) {
+Shot Shoot(const std::string& role, double at, Size size, const std::string& keepAs, int seed = 1,
+           const std::string& bot = "play") {
     const std::string tag = role + std::to_string(static_cast<int>(at * 10)) + size.name;
     fs::path dir = fs::temp_directory_path() / ("hs-shot-" + std::to_string(::getpid()) + tag);
     fs::remove_all(dir);
@@ -89,7 +90,7 @@ Shot Shoot(const std::string& role, double at, Size size, const std::string& kee
     EXPECT_EQ(testing_support::RunCli({"--role", role, "--seed", std::to_string(seed),
                                        "--screenshot", png, "--at", std::to_string(at), "--window",
                                        std::to_string(size.w) + "x" + std::to_string(size.h),
-                                       "--data-dir", dir.string()},
+                                       "--bot", bot, "--data-dir", dir.string()},
                                       &app::RunWindowed),
               0);
     Shot shot;
@@ -159,7 +160,8 @@ void ExpectMatchHud(const Shot& s) {
 // ---------------------------------------------------------------- the camera
 
 TEST_P(ScreenshotTest, TheHuntersCameraShowsItsBodyWholeNotItsBackFillingTheScreen) {
-    const Shot s = Shoot("hunter", 60, GetParam(), Keep("camera_hunter"));
+    // 30 s: hunting along the building (the match is won at 48 s).
+    const Shot s = Shoot("hunter", 30, GetParam(), Keep("camera_hunter"));
     ExpectMatchHud(s);
     const Box me = s.at("PlayerArmature");
     ASSERT_TRUE(me.seen);
@@ -173,7 +175,7 @@ TEST_P(ScreenshotTest, TheHuntersCameraShowsItsBodyWholeNotItsBackFillingTheScre
 }
 
 TEST_P(ScreenshotTest, AnAttackingHunterDoesNotFillTheHidersView) {
-    // 26 s: the hunter has just knocked the hider down beside a machine.
+    // 26 s: the hunter has knocked the hider down (at 21.6 s) and stands by.
     const Shot s = Shoot("hider", 26, GetParam(), Keep("camera_attack"));
     const Box me = s.at("PlayerArmature"), hunter = s.at("Enemy");
     ASSERT_TRUE(me.seen);
@@ -200,15 +202,17 @@ TEST_P(ScreenshotTest, ADownedHiderSeesNoRepairBarAndNoRepairingMarker) {
 }
 
 TEST_P(ScreenshotTest, AVideoRewardGrantedAtOnceShowsNoNoticeOverTheMatch) {
-    // 29.7 s: the bot struggles up (the revive video is granted at once without a platform).
-    const Shot s = Shoot("hider", 30.2, GetParam(), Keep("revived"));
+    // 27.6 s: the bot struggles up (the revive video is granted at once without a platform).
+    const Shot s = Shoot("hider", 28.1, GetParam(), Keep("revived"));
     EXPECT_FALSE(s.at("ToastBox").seen) << "成功获得奖励 over the match";
 }
 
 // ---------------------------------------------------------------- the count-down
 
 TEST_P(ScreenshotTest, TheGuideHasNoFrozenDigitBehindIt) {
-    const Shot s = Shoot("hider", 4.5, GetParam(), Keep("guide"));
+    // 7 s: the guide waits for its button (the menus' presses before it take real time in a
+    // window, so it shows from about 6.5 s to 7.3 s).
+    const Shot s = Shoot("hider", 7, GetParam(), Keep("guide"));
     const Box guide = s.at("GuidePanel");
     ASSERT_TRUE(guide.seen);
     EXPECT_TRUE(guide.Inside(s.pic.w, s.pic.h)) << "the guide cut at the window's edge";
@@ -220,8 +224,8 @@ TEST_P(ScreenshotTest, TheGuideHasNoFrozenDigitBehindIt) {
 }
 
 TEST_P(ScreenshotTest, TheCountDownStandsClearOfTheTip) {
-    // 6 s: "3" under the tip "做好准备".
-    const Shot s = Shoot("hider", 6, GetParam(), Keep("countdown"));
+    // 9 s: the count under the tip "做好准备" (from about 7.3 s to 10.3 s).
+    const Shot s = Shoot("hider", 9, GetParam(), Keep("countdown"));
     const Box tip = s.at("TipsBox"), count = s.at("CountText");
     ASSERT_TRUE(tip.seen);
     ASSERT_TRUE(count.seen);
@@ -239,8 +243,8 @@ TEST_P(ScreenshotTest, TheCountDownStandsClearOfTheTip) {
 // ---------------------------------------------------------------- the settlement
 
 TEST_P(ScreenshotTest, ALostMatchSaysWhyInOneLine) {
-    // Seed 4 runs out of time at 608.2 s.
-    const Shot s = Shoot("hider", 611, GetParam(), Keep("settlement_loss"), 4);
+    // A hider who keeps still runs out of time at 608.7 s.
+    const Shot s = Shoot("hider", 611, GetParam(), Keep("settlement_loss"), 1, "idle");
     const Picture& pic = s.pic;
     // The reason's light line under the banner, above the result rows.
     EXPECT_GT(pic.Count(pic.w / 4, pic.h * 24 / 100, pic.w / 2, pic.h * 9 / 100, 255, 184, 143, 30),
@@ -289,8 +293,8 @@ TEST(ScreenshotDocs, HunterHudShowsTheAttackButton) {
 
 TEST(ScreenshotDocs, PastTheEndOfTheMatchTheSettlementShows) {
     if (!HaveXvfb()) GTEST_SKIP() << "no Xvfb";
-    // Seed 1 is won at 373.5 s; the settlement shows for 6 s.
-    const Shot s = Shoot("hider", 376, kDocs, "settlement.png");
+    // Seed 1 is won at 222.3 s; the settlement shows for 6 s.
+    const Shot s = Shoot("hider", 225, kDocs, "settlement.png");
     const Picture& pic = s.pic;
     ASSERT_EQ(pic.w, 1280);
     // The yellow result banner at the top and the yellow confirm button at the bottom.
