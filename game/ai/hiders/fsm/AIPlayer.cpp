@@ -97,7 +97,7 @@ void AIPlayer::InitFSM() {
 
 void AIPlayer::Update() {
     if (!fsm || !GameSys::Instance || !GameSys::Instance->startGame) return;
-    motion_.Feed(gameObject()->name(), "hider_ai", transform().position(), MeansToMove(),
+    motion_.Feed(*gameObject(), "hider_ai", transform().position(), MeansToMove(),
                  eng::Time::deltaTime());
     fsm->Update(gameObject());
 }

@@ -58,7 +58,7 @@ void Enemy::InitFSM() {
 
 void Enemy::Update() {
     if (!GameSys::Instance || !GameSys::Instance->startGame) return;
-    motion_.Feed(gameObject()->name(), "hunter_ai", transform().position(), MeansToMove(),
+    motion_.Feed(*gameObject(), "hunter_ai", transform().position(), MeansToMove(),
                  eng::Time::deltaTime());
     if (fsm) fsm->Update(gameObject());
     GetPlayerDis();
