@@ -83,8 +83,8 @@ class EnglishScreenshotTest : public testing_support::WindowTest {
 TEST_F(EnglishScreenshotTest, TheHiderHud) {
     Compare({"--role", "hider", "--at", "20"}, "hud_hider_en.png",
             {{"task lines", 60, 60, 340, 80, true},
-             {"first team-mate's name", 80, 192, 145, 26, true},
-             {"the player's own name", 80, 408, 145, 26, true},
+             {"first team-mate's name", 86, 128, 145, 26, true},
+             {"the player's own name", 86, 338, 145, 26, true},
              {"jump button", 1150, 580, 80, 35, true},
              {"clock", 560, 10, 160, 45, false},
              {"settings cog", 1210, 25, 50, 50, false},
