@@ -48,9 +48,9 @@ struct Options {
     bool fullscreen = false;
     std::string screenshot;
     double at = 20.0;
-    std::string ai;  // empty: the choice saved in the preference store (direct at first)
+    std::string ai;    // empty: the choice saved in the preference store (direct at first)
     std::string lang;  // "" the kept choice
-    std::string menu;             // --menu: the menu state of a screenshot
+    std::string menu;  // --menu: the menu state of a screenshot
     std::vector<MenuVerb> verbs;  // the menu verbs, in command-line order
     bool botInWindow = false;  // --bot given without --headless: the bot plays in the window
     double quitAfter = 0;

@@ -13,6 +13,7 @@
 #include "engine/core/Trace.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -21,6 +22,7 @@
 #include "game/data/PlayerData.h"
 #include "game/framework/GameManager.h"
 #include "game/framework/ResSvc.h"
+#include "game/match/GamePanel.h"
 #include "game/match/GameSys.h"
 #include "game/match/SettlePanel.h"
 #include "game/menus/AwardPanel.h"
@@ -49,8 +51,23 @@ class DesktopControls : public eng::Behaviour {
     void Awake() override {
         eng::Screen::Get().onPause = [] {
             GameSys* gs = GameSys::Instance;
-            if (gs && gs->startGame && gs->playerUI && gs->playerUI->activeInHierarchy()) {
-                eng::ui::ClickButton(eng::Application::Current(), "setting_btn");
+            GameManager* gm = GameManager::Instance;
+            GamePanel* hud = gm ? gm->gamePanel : nullptr;
+            eng::Application& app = eng::Application::Current();
+            // Escape toggles: a second press closes the pause menu as its continue button does.
+            if (hud && hud->settingPanel && hud->settingPanel->activeInHierarchy()) {
+                eng::ui::ClickButton(app, "coutinue_btn");
+            } else if (gs && gs->startGame && gs->playerUI && gs->playerUI->activeInHierarchy()) {
+                eng::ui::ClickButton(app, "setting_btn");
+            }
+        };
+        // Enter or Space closes the guide before the match, as its button does.
+        eng::Screen::Get().onConfirm = [] {
+            GameManager* gm = GameManager::Instance;
+            GamePanel* hud = gm ? gm->gamePanel : nullptr;
+            if (!hud || !hud->guidePanel || !hud->guidePanel->activeInHierarchy()) return;
+            if (eng::Transform* close = hud->guidePanel->transform().Find("cancel_btn")) {
+                if (auto* b = close->gameObject()->GetComponent<eng::ui::Button>()) b->Click();
             }
         };
     }
@@ -78,22 +95,28 @@ class DesktopControls : public eng::Behaviour {
         eng::Screen& screen = eng::Screen::Get(app);
         GameSys* gs = GameSys::Instance;
         if (!gs || !gs->playerUI) return;
-        for (const auto& [key, name] : kKeys) {
-            screen.BindKey(key, name);
+        auto hint = [&](const std::string& key, const char* name) {
             eng::Transform* button = FindBelow(gs->playerUI->transform(), name);
-            if (!button || button->Find("KeyHint")) continue;
-            eng::GameObject* hint = app.CreateObject("KeyHint", button);
-            auto* rect = hint->AddComponent<eng::ui::RectTransform>();
+            if (!button || button->Find("KeyHint")) return;
+            eng::GameObject* go = app.CreateObject("KeyHint", button);
+            auto* rect = go->AddComponent<eng::ui::RectTransform>();
             rect->anchorMin = rect->anchorMax = {1.0f, 0.0f};
             rect->pivot = {1.0f, 0.0f};
-            rect->sizeDelta = {44, 40};
-            auto* text = hint->AddComponent<eng::ui::Text>();
+            rect->sizeDelta = {key.size() > 1 ? 96.0f : 44.0f, 40};
+            auto* text = go->AddComponent<eng::ui::Text>();
             text->text = key;
             text->fontSize = 28;
             text->alignment = eng::ui::TextAnchor::MiddleCenter;
             text->color = eng::Color(1, 1, 1, 0.9f);
             text->raycastTarget = false;
+        };
+        for (const auto& [key, name] : kKeys) {
+            screen.BindKey(key, name);
+            hint(key, name);
         }
+        // Jump and sprint read their keys directly (Space, Shift); their buttons show them too.
+        hint("Space", "jump_btn");
+        hint("Shift", "sprint_btn");
     }
     static eng::Transform* FindBelow(eng::Transform& t, const std::string& name) {
         for (eng::Transform* c : t.children()) {

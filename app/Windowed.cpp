@@ -73,6 +73,18 @@ int RunMeasured(eng::SdlWindowLoop& loop, double quitAfter, const std::string& r
     return 0;
 }
 
+// One line per watched object: name, 1 if drawn in front of the camera, its pixel box
+// (x0 y0 x1 y1, origin top-left) and its nearest depth in metres.
+void WriteBoxNotes(const std::string& path, const eng::gl::GlRenderer& renderer) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return;
+    for (const eng::gl::ScreenBox& b : renderer.watchedBoxes()) {
+        std::fprintf(f, "%s %d %.1f %.1f %.1f %.1f %.2f\n", b.name.c_str(), b.seen ? 1 : 0, b.x0,
+                     b.y0, b.x1, b.y1, b.depth);
+    }
+    std::fclose(f);
+}
+
 }  // namespace
 
 int RunWindowed(eng::Application& app, const WindowOptions& options) {
@@ -124,12 +136,20 @@ int RunWindowed(eng::Application& app, const WindowOptions& options) {
         if (!loop.Frame(frame, false)) break;
     }
     if (app.time() < at) LOG_WARN("screenshot: game time stood still at {:.2f} s", app.time());
+    // Where the player's character, the hunter and the HUD's blocks were drawn, noted beside
+    // the picture for the tests that read it.
+    if (eng::gl::GlRenderer* r = loop.renderer()) {
+        r->WatchBoxes({"PlayerArmature", "Enemy", "Task1", "Task2", "AIPlayerEntry1",
+                       "AIPlayerEntry2", "AIPlayerEntry3", "PlayerEntry", "TipsBox", "CountText",
+                       "RepairPanel", "Joystick", "GuidePanel", "ToastBox"});
+    }
     for (int i = 0; i < 3; ++i) loop.Frame(frame, true);
     if (!loop.SaveScreenshot(o.screenshot, &error)) {
         std::fprintf(stderr, "hideandseek: cannot write the screenshot %s: %s\n",
                      o.screenshot.c_str(), error.c_str());
         return 1;
     }
+    if (eng::gl::GlRenderer* r = loop.renderer()) WriteBoxNotes(o.screenshot + ".boxes", *r);
     std::printf("screenshot %s at %.2f s\n", o.screenshot.c_str(), app.time());
     return 0;
 }

@@ -1,7 +1,9 @@
 // The game in a window: what the command line runs when a display is there (or when asked).
 // Options: --window WxH (window size in points), --fullscreen, and --screenshot FILE with
 // --at SECONDS: fast-forward, without drawing, to that much game time, draw a few frames,
-// write the picture as a PNG and return.
+// write the picture as a PNG and return. Beside it, FILE.boxes notes where the player's
+// character, the hunter and the HUD's blocks were drawn (one line each: name, seen,
+// x0 y0 x1 y1 in pixels, depth in metres for the characters).
 #pragma once
 
 #include <string>

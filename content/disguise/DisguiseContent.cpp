@@ -7,8 +7,8 @@
 
 #include "content/framework/UiBuild.h"
 #include "content/game/FsmGameScene.h"
-#include "content/texts/LanguageSwitch.h"
 #include "content/game/Effects.h"
+#include "content/texts/LanguageSwitch.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"

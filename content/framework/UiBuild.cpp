@@ -24,6 +24,13 @@ eng::GameObject* Fill(eng::Application& app, const std::string& name, eng::GameO
     return g;
 }
 
+void Pin(eng::GameObject* g, eng::Vec2 anchor, eng::Vec2 pivot, eng::Vec2 pos) {
+    auto* r = eng::ui::RectTransform::Of(g);
+    r->SetAnchors(anchor, anchor);
+    r->pivot = pivot;
+    r->anchoredPosition = pos;
+}
+
 eng::ui::Image* AddImage(eng::GameObject* g, eng::Color color) {
     auto* image = g->AddComponent<eng::ui::Image>();
     image->color = color;

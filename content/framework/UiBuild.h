@@ -22,6 +22,9 @@ eng::GameObject* Rect(eng::Application& app, const std::string& name, eng::GameO
                       eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size);
 // An object that fills its parent.
 eng::GameObject* Fill(eng::Application& app, const std::string& name, eng::GameObject* parent);
+// Pins the object's rect to a point of its parent: `anchor` and `pivot` as fractions, `pos` the
+// pivot's offset in canvas units (a corner anchor keeps a fixed margin on every window shape).
+void Pin(eng::GameObject* g, eng::Vec2 anchor, eng::Vec2 pivot, eng::Vec2 pos);
 // A plain coloured image on the object.
 eng::ui::Image* AddImage(eng::GameObject* g, eng::Color color);
 // A centred text on the object.

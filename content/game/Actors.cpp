@@ -1,6 +1,7 @@
 #include "content/game/Actors.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PoseRig.h"
 #include "engine/render/ShadowBlob.h"
+#include "engine/ui/AdaptiveLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -134,6 +137,29 @@ struct Controls {
     }
 };
 
+// The controls keep their place from the window's bottom corners (in 1920 x 1080 canvas units,
+// where the layout was drawn): the stick from the left, the buttons from the right, the prop
+// row from the middle. A narrow window lifts the right-hand buttons clear of the stick; a low
+// one shrinks the stick.
+using Placement = eng::ui::AdaptiveLayout::Placement;
+constexpr float kLiftOnNarrow = 300.0f;
+
+void PinFromCorner(eng::GameObject* go, Vec2 corner, std::optional<Placement> low = std::nullopt,
+                   Vec2 narrowLift = {}) {
+    auto* rect = eng::ui::RectTransform::Of(go);
+    const Vec2 a = rect->anchorMin;
+    const Placement usual{corner, {0.5f, 0.5f}, {(a.x - corner.x) * 1920.0f, a.y * 1080.0f}, 1.0f};
+    auto* layout = go->AddComponent<eng::ui::AdaptiveLayout>();
+    layout->usual = usual;
+    if (narrowLift.x != 0.0f || narrowLift.y != 0.0f) {
+        Placement lifted = usual;
+        lifted.position = lifted.position + narrowLift;
+        layout->narrow = lifted;
+    }
+    layout->low = low;
+    layout->Apply(0);
+}
+
 void OnClick(eng::GameObject* button, std::function<void()> fn) {
     if (auto* b = button->GetComponent<eng::ui::Button>()) b->onClick.AddListener(std::move(fn));
 }
@@ -242,6 +268,21 @@ void BuildControls(eng::Application& app, Player& p, CharacterManager* cm,
         cm->propShopList.push_back(prop);
     }
 
+    // Every control keeps its corner; see PinFromCorner.
+    PinFromCorner(stick, {0.0f, 0.0f},
+                  Placement{{0.0f, 0.0f}, {0.5f, 0.5f}, {200.0f, 190.0f}, 0.8f});
+    for (const char* name :
+         {"jump_btn", "sprint_btn", "repair_btn", "heal_btn", "revive_btn", "help_btn",
+          "attack_btn", "change_btn", "sceneChange_btn", "interact_btn", "reset_btn"}) {
+        if (eng::Transform* t = canvas->transform().Find(name)) {
+            PinFromCorner(t->gameObject(), {1.0f, 0.0f}, std::nullopt, {0.0f, kLiftOnNarrow});
+        }
+    }
+    for (size_t i = 0; i < cm->propShopList.size(); ++i) {
+        PinFromCorner(cm->propShopList[i], {0.5f, 0.0f}, std::nullopt,
+                      {132.0f, 0.0f});  // right of the stick
+    }
+
     // The progress bars of the human hider.
     eng::GameObject* repair = ui::Rect(app, "RepairPanel", canvas, {0.5f, 0.26f}, {}, {620, 34});
     p.repairPanel = repair->AddComponent<RepairPanel>();
@@ -329,6 +370,10 @@ Player BuildPlayer(eng::Application& app, Vec3 at, float yawDegrees, const Effec
         cm->hunterModelList.push_back(models::Character(
             app, id, &cm->hunterModelListParent->transform(), "Hunter_" + std::to_string(id)));
     }
+    // Knocked down, the player's body lies head towards the camera, in view, like the AI's.
+    for (eng::GameObject* m : cm->hiderModelList) {
+        if (auto* rig = m->GetComponent<eng::PoseRig>()) rig->downYaw = 180.0f;
+    }
     for (eng::GameObject* m : cm->hiderModelList) m->SetActive(false);
     for (eng::GameObject* m : cm->hunterModelList) m->SetActive(false);
     cm->hunterModelListParent->SetActive(false);
@@ -396,8 +441,7 @@ eng::GameObject* BuildStudent(eng::Application& app, const std::string& name,
     return go;
 }
 
-eng::GameObject* BuildHunterBody(eng::Application& app, Vec3 at, float yawDegrees,
-                                 int characterId,
+eng::GameObject* BuildHunterBody(eng::Application& app, Vec3 at, float yawDegrees, int characterId,
                                  const std::shared_ptr<eng::AnimatorController>& animation) {
     eng::GameObject* go = app.CreateObject("Enemy");
     go->SetLayer(Layer("Enemy"));

@@ -27,6 +27,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ai/AiGeneration.h"
+#include "game/character/CharacterManager.h"
 #include "game/character/FollowCamera.h"
 #include "game/character/Machine.h"
 #include "game/character/PropManager.h"
@@ -128,7 +129,8 @@ Overlays BuildOverlays(eng::Application& app) {
     o.dangerousView = ui::Fill(app, "DangerousView", canvas);
     ui::AddImage(o.dangerousView, Color(0.9f, 0.05f, 0.05f, 0.28f))->raycastTarget = false;
     o.dangerousView->SetActive(false);
-    eng::GameObject* count = ui::Rect(app, "CountText", canvas, {0.5f, 0.74f}, {}, {320, 240});
+    // The count-down in the middle of the screen, clear of the tip box above it.
+    eng::GameObject* count = ui::Rect(app, "CountText", canvas, {0.5f, 0.48f}, {}, {320, 240});
     o.countText = ui::AddText(count, "3", 220, Color(1.0f, 0.9f, 0.3f));
     count->SetActive(false);
     o.tranferBg = ui::Fill(app, "TranferBg", canvas);
@@ -200,6 +202,12 @@ void BuildGameScene(eng::Application& app, const GameSceneOptions& options, cons
     auto* follow = camera->AddComponent<FollowCamera>();
     follow->distance = 4.5f;
     follow->targetOffset = {0.0f, 0.2f, 0.0f};
+    follow->referencePivotHeight = CharacterManager::kPivotHumanHeight;
+    follow->levelMin = school::kInsideMin;
+    follow->levelMax = school::kInsideMax;
+    for (const school::TreeCrown& crown : school::TreeCrowns()) {
+        follow->occluders.push_back({crown.centre, crown.radius});
+    }
 
     // The AI hunter wears the first hunter (the rabbit).
     cast.hunter(app, school::HunterAiStart(), -90.0f, 4, fx);
@@ -213,8 +221,8 @@ void BuildGameScene(eng::Application& app, const GameSceneOptions& options, cons
         {"AIPlayer4", "迪西", 0, AIPlayerType::Advanced},
     };
     for (int i = 0; i < 4; ++i) {
-        eng::GameObject* go =
-            cast.student(app, students[i], school::AiStudentStarts()[static_cast<size_t>(i)], 180.0f);
+        eng::GameObject* go = cast.student(
+            app, students[i], school::AiStudentStarts()[static_cast<size_t>(i)], 180.0f);
         if (i == 3) go->SetActive(false);
         sys->aiPlayers.push_back(&go->transform());
     }

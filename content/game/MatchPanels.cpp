@@ -1,5 +1,6 @@
 #include "content/game/MatchPanels.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "content/game/MatchSprites.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/AdaptiveLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -34,6 +36,35 @@ const Color kPaper{0.97f, 0.96f, 0.92f};
 const Color kGold{1.0f, 0.85f, 0.30f};
 const Color kGreen{0.30f, 0.85f, 0.45f};
 
+// The HUD's margins from the window's edges and its rows from the top, canvas units. A canvas
+// narrower than kNarrow (portrait, square and 4:3 windows) has no room for the task block
+// beside the clock, so the block goes under the machine row and the status list under it; a
+// canvas lower than kLow (very wide, short windows) lays the status list out in two columns.
+constexpr float kMargin = 24.0f;
+constexpr float kClockTop = 14.0f;
+constexpr float kMachineRow = -142.0f;          // centre of the machine icons
+constexpr float kTasksBelowMachines = -190.0f;  // top of the task block on a narrow canvas
+constexpr float kTasksHeight = 150.0f;
+constexpr float kEntryStep = 104.0f;  // one status entry (96) and its gap
+constexpr float kEntryWidth = 330.0f;
+
+using Placement = eng::ui::AdaptiveLayout::Placement;
+
+eng::ui::AdaptiveLayout* Adapt(eng::GameObject* go, Placement usual,
+                               std::optional<Placement> narrow = std::nullopt,
+                               std::optional<Placement> low = std::nullopt) {
+    auto* a = go->AddComponent<eng::ui::AdaptiveLayout>();
+    a->usual = usual;
+    a->narrow = narrow;
+    a->low = low;
+    a->Apply(0);
+    return a;
+}
+
+Placement TopLeft(Vec2 pos, float scale = 1.0f) {
+    return {{0.0f, 1.0f}, {0.0f, 1.0f}, pos, scale};
+}
+
 using Layout = ui::PanelKit;
 
 // ---------------------------------------------------------------- the HUD
@@ -54,14 +85,15 @@ void LayOutGamePanel(Layout& l, GamePanel* hud) {
 
     // The clock at the top: minutes, a colon, seconds.
     eng::GameObject* clock = l.Box("Clock", p, {0.5f, 0.955f}, {280, 84}, Color(0, 0, 0, 0.55f));
+    ui::Pin(clock, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -kClockTop});
     hud->timeMin = l.Label("timeMin", clock, {0.3f, 0.5f}, {110, 80}, "10", 60);
     l.Label("Colon", clock, {0.5f, 0.5f}, {30, 80}, ":", 60);
     hud->timeSce = l.Label("timeSce", clock, {0.7f, 0.5f}, {110, 80}, "00", 60);
 
     // Five machine slots under it; an icon lights up per decoded machine.
     for (int i = 0; i < 5; ++i) {
-        const Vec2 at{0.5f, 0.885f};
-        const Vec2 offset{-168.0f + 84.0f * static_cast<float>(i), 0.0f};
+        const Vec2 at{0.5f, 1.0f};
+        const Vec2 offset{-168.0f + 84.0f * static_cast<float>(i), kMachineRow};
         l.Picture("MachineSlot" + std::to_string(i), p, at, {68, 68}, sprites::MachineIcon(),
                   Color(0.2f, 0.2f, 0.25f, 0.6f), offset);
         eng::ui::Image* icon = l.Picture("repairMachie" + std::to_string(i), p, at, {68, 68},
@@ -71,7 +103,9 @@ void LayOutGamePanel(Layout& l, GamePanel* hud) {
     }
 
     // The task block, top left: two lines, each an icon (child 0) and a text (child 1).
-    eng::GameObject* tasks = ui::Rect(l.app, "playerTaskUI", p, {0.17f, 0.86f}, {}, {600, 150});
+    eng::GameObject* tasks =
+        ui::Rect(l.app, "playerTaskUI", p, {0.17f, 0.86f}, {}, {600, kTasksHeight});
+    Adapt(tasks, TopLeft({kMargin, -20.0f}), TopLeft({kMargin, kTasksBelowMachines}));
     for (int i = 0; i < 2; ++i) {
         eng::GameObject* line =
             l.Box("Task" + std::to_string(i + 1), tasks, {0.5f, i == 0 ? 0.75f : 0.25f}, {600, 66},
@@ -86,6 +120,7 @@ void LayOutGamePanel(Layout& l, GamePanel* hud) {
     // The settings button and the pause menu it opens (continue, give up, music, effects).
     eng::ui::Button* setting =
         l.Button("setting_btn", p, {0.965f, 0.93f}, {96, 96}, "", Color(0.2f, 0.22f, 0.28f, 0.8f));
+    ui::Pin(setting->gameObject(), {1.0f, 1.0f}, {1.0f, 1.0f}, {-kMargin, -kMargin});
     l.Picture("Cog", setting->gameObject(), {0.5f, 0.5f}, {70, 70}, sprites::Cog());
     setting->onClick.AddListener([hud] { hud->SettingClick(); });
     SettingPanel* settings = BuildSettingPanel(l.app, p, true);
@@ -94,6 +129,10 @@ void LayOutGamePanel(Layout& l, GamePanel* hud) {
 
     // The guide: the hider's page, the hunter's page, then the close button.
     eng::GameObject* guide = l.Box("GuidePanel", p, {0.5f, 0.42f}, {1120, 560}, kPaper);
+    // A narrow or low window shrinks the page and moves it right, clear of the status list.
+    Adapt(guide, {{0.5f, 0.42f}, {0.5f, 0.5f}, {}, 1.0f},
+          Placement{{0.5f, 0.42f}, {0.5f, 0.5f}, {60.0f, 0.0f}, 0.8f},
+          Placement{{0.5f, 0.40f}, {0.5f, 0.5f}, {120.0f, 0.0f}, 0.8f});
     GuidePage(l, guide, "HiderPage", "躲藏者",
               {"破译三台密码机，学校大门就会打开", "躲开追捕者：被击倒后10秒内点击挣扎按钮",
                "救起倒地的队友，一起逃出学校大门"});
@@ -107,8 +146,16 @@ void LayOutGamePanel(Layout& l, GamePanel* hud) {
 
 // ---------------------------------------------------------------- the status panel
 
-eng::Transform* StatusEntry(Layout& l, eng::GameObject* panel, const std::string& name, float y) {
-    eng::GameObject* entry = l.Box(name, panel, {0.095f, y}, {330, 96}, Color(0, 0, 0, 0.45f));
+eng::Transform* StatusEntry(Layout& l, eng::GameObject* panel, const std::string& name, int index) {
+    eng::GameObject* entry =
+        l.Box(name, panel, {0.095f, 0.5f}, {kEntryWidth, 96}, Color(0, 0, 0, 0.45f));
+    // Down the left side under the task block; in two columns on a low canvas.
+    const float row = static_cast<float>(index);
+    const float top = -20.0f - kTasksHeight - 16.0f;
+    Adapt(entry, TopLeft({kMargin, top - kEntryStep * row}),
+          TopLeft({kMargin, kTasksBelowMachines - kTasksHeight - 16.0f - kEntryStep * row}),
+          TopLeft({kMargin + (kEntryWidth + 12.0f) * static_cast<float>(index % 2),
+                   top - kEntryStep * static_cast<float>(index / 2)}));
     // The six children, in the order the panel reads them.
     l.Picture("Portrait", entry, {0.16f, 0.5f}, {80, 80}, nullptr);
     l.Picture("Attacked", entry, {0.27f, 0.78f}, {40, 40}, sprites::AttackedMarker())
@@ -129,10 +176,10 @@ eng::Transform* StatusEntry(Layout& l, eng::GameObject* panel, const std::string
 
 void LayOutStatusPanel(Layout& l, PlayerStatusPanel* status) {
     eng::GameObject* p = status->gameObject();
-    status->traAIPlayer1 = StatusEntry(l, p, "AIPlayerEntry1", 0.70f);
-    status->traAIPlayer2 = StatusEntry(l, p, "AIPlayerEntry2", 0.60f);
-    status->traAIPlayer3 = StatusEntry(l, p, "AIPlayerEntry3", 0.50f);
-    status->traAIPlayer = StatusEntry(l, p, "PlayerEntry", 0.40f);
+    status->traAIPlayer1 = StatusEntry(l, p, "AIPlayerEntry1", 0);
+    status->traAIPlayer2 = StatusEntry(l, p, "AIPlayerEntry2", 1);
+    status->traAIPlayer3 = StatusEntry(l, p, "AIPlayerEntry3", 2);
+    status->traAIPlayer = StatusEntry(l, p, "PlayerEntry", 3);
 }
 
 // ---------------------------------------------------------------- the settlement
@@ -151,6 +198,10 @@ void LayOutSettlePanel(Layout& l, GameManager& gm, SettlePanel* settle) {
     l.Label("Text", lost, {0.5f, 0.5f}, {720, 120}, "游戏失败", 84, Color(0.95f, 0.95f, 0.95f));
     lost->SetActive(false);
     settle->youxishibai = lost;
+    // Under the banner of a lost match: why it was lost.
+    settle->textReason =
+        l.Label("textReason", p, {0.5f, 0.7f}, {1100, 56}, "", 38, Color(1.0f, 0.85f, 0.75f));
+    settle->textReason->gameObject()->SetActive(false);
 
     // The human's avatar and, for a hider, the team-mates beside it.
     eng::GameObject* card = l.Box("PlayerCard", p, {0.28f, 0.5f}, {460, 420}, Color(0, 0, 0, 0.4f));
@@ -197,7 +248,7 @@ void LayOutSettlePanel(Layout& l, GameManager& gm, SettlePanel* settle) {
 
 AwardPanel* BuildAwardPanel(Layout& l, GameManager& gm, eng::GameObject* canvas) {
     eng::GameObject* p = ui::Fill(l.app, "AwardPanel", canvas);
-    ui::AddImage(p, Color(0, 0, 0, 0.92f));  // covers the settlement below it
+    ui::AddImage(p, Color(0.05f, 0.05f, 0.08f, 1.0f));  // hides the settlement below it
     auto* award = p->AddComponent<AwardPanel>();
     l.Label("Title", p, {0.5f, 0.8f}, {900, 120}, "恭喜获得", 84, kGold);
     for (int i = 0; i < 3; ++i) {

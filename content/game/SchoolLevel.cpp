@@ -190,19 +190,45 @@ struct Builder {
                                          : Vec3(w.fixed, w.height * 0.5f, mid);
             const Vec3 size =
                 w.alongX ? Vec3(len, w.height, w.thickness) : Vec3(w.thickness, w.height, len);
-            shapes::Box(app, std::string(w.name) + "_" + std::to_string(index++), parent, centre,
-                        size, w.color, Solid::Obstacle);
+            eng::GameObject* piece =
+                shapes::Box(app, std::string(w.name) + "_" + std::to_string(index++), parent,
+                            centre, size, w.color, Solid::Obstacle);
+            // Brick for the fence, planks for the shed, plaster for the building.
+            if (w.color == kFenceBrick) {
+                shapes::SetPattern(piece, eng::Pattern::Brick, 0.5f);
+            } else if (w.color == kShedWood) {
+                shapes::SetPattern(piece, eng::Pattern::Wood, 0.5f);
+            } else {
+                shapes::SetPattern(piece, eng::Pattern::Plaster, 0.25f);
+            }
         }
     }
 
     void BuildFloors(eng::Transform* parent) {
         // One walkable slab under the whole school; the rooms are painted on top of it.
-        shapes::Box(app, "Ground", parent, {0.0f, -0.5f, 0.0f}, {60.4f, 1.0f, 40.4f},
-                    {0.46f, 0.47f, 0.49f}, Solid::Walkable, "Ground");
+        shapes::SetPattern(
+            shapes::Box(app, "Ground", parent, {0.0f, -0.5f, 0.0f}, {60.4f, 1.0f, 40.4f},
+                        {0.46f, 0.47f, 0.49f}, Solid::Walkable, "Ground"),
+            eng::Pattern::Concrete, 0.25f);
         for (const Room& r : kRooms) {
-            shapes::Box(app, std::string(r.name) + "_Floor", parent,
-                        {(r.x0 + r.x1) * 0.5f, 0.006f, (r.z0 + r.z1) * 0.5f},
-                        {r.x1 - r.x0, 0.012f, r.z1 - r.z0}, r.floor, Solid::None);
+            eng::GameObject* floor =
+                shapes::Box(app, std::string(r.name) + "_Floor", parent,
+                            {(r.x0 + r.x1) * 0.5f, 0.006f, (r.z0 + r.z1) * 0.5f},
+                            {r.x1 - r.x0, 0.012f, r.z1 - r.z0}, r.floor, Solid::None);
+            // Boards in the classrooms, tiles in the corridor and the lab, concrete elsewhere.
+            switch (r.kind) {
+                case RoomKind::Classroom:
+                case RoomKind::Music:
+                    shapes::SetPattern(floor, eng::Pattern::Wood, 0.5f);
+                    break;
+                case RoomKind::Corridor:
+                case RoomKind::Lab:
+                    shapes::SetPattern(floor, eng::Pattern::Tiles, 0.5f);
+                    break;
+                default:
+                    shapes::SetPattern(floor, eng::Pattern::Concrete, 0.5f);
+                    break;
+            }
         }
     }
 
@@ -214,8 +240,9 @@ struct Builder {
         for (float row : {11.0f, 13.6f}) {
             for (float col : {-4.5f, -1.5f, 1.5f, 4.5f}) {
                 const std::string id = std::to_string(n++);
-                shapes::Box(app, "Desk_" + id, parent, {xc + col, 0.375f, row}, {1.2f, 0.75f, 0.6f},
-                            kDeskWood, Solid::Obstacle);
+                shapes::SetPattern(shapes::Box(app, "Desk_" + id, parent, {xc + col, 0.375f, row},
+                                               {1.2f, 0.75f, 0.6f}, kDeskWood, Solid::Obstacle),
+                                   eng::Pattern::Wood, 1.0f);
                 shapes::Box(app, "Chair_" + id, parent, {xc + col, 0.225f, row + 0.55f},
                             {0.45f, 0.45f, 0.45f}, kChairBlue, Solid::Obstacle);
             }
@@ -290,7 +317,7 @@ struct Builder {
             const float a = static_cast<float>(i) * 22.5f;
             const Vec3 at = Vec3(xc, y, zc) + eng::Quat::Euler(0.0f, a, 0.0f) * Vec3(0, 0, 1.8f);
             shapes::Box(app, "LineCircle", parent, at, {0.72f, 0.004f, 0.1f}, kWhiteLine,
-                        Solid::None, "Default", a + 90.0f);
+                        Solid::None, "Default", a);
         }
         // Two hoops on posts at the ends.
         for (int side = 0; side < 2; ++side) {
@@ -308,16 +335,18 @@ struct Builder {
 
     void Courtyard(eng::Transform* parent) {
         int n = 0;
-        for (Vec3 at : {Vec3(8.0f, 0, -6.0f), Vec3(14.0f, 0, -14.0f), Vec3(23.0f, 0, -16.0f),
-                        Vec3(-26.0f, 0, -4.0f), Vec3(24.0f, 0, 0.5f)}) {
+        for (const TreeCrown& crown : TreeCrowns()) {
+            const Vec3 at{crown.centre.x, 0.0f, crown.centre.z};
             const std::string id = std::to_string(n++);
             shapes::Box(app, "Tree_" + id, parent, at + Vec3(0, 1.1f, 0), {0.4f, 2.2f, 0.4f},
                         kTrunkBrown, Solid::Obstacle);
             shapes::Visual(app, "Crown_" + id, parent,
-                           eng::Mesh::Sphere(1.6f, eng::Color::White(), 12, 8), kLeafGreen,
-                           at + Vec3(0, 3.2f, 0));
-            shapes::Box(app, "TreeBed_" + id, parent, at + Vec3(0, 0.008f, 0), {2.2f, 0.016f, 2.2f},
-                        {0.36f, 0.55f, 0.27f}, Solid::None);
+                           eng::Mesh::Sphere(crown.radius, eng::Color::White(), 12, 8), kLeafGreen,
+                           crown.centre);
+            shapes::SetPattern(
+                shapes::Box(app, "TreeBed_" + id, parent, at + Vec3(0, 0.008f, 0),
+                            {2.2f, 0.016f, 2.2f}, {0.36f, 0.55f, 0.27f}, Solid::None),
+                eng::Pattern::Grass, 0.5f);
         }
         for (float x : {-10.0f, 10.0f}) {
             const std::string id = x < 0 ? "West" : "East";
@@ -371,6 +400,14 @@ struct Builder {
 };
 
 }  // namespace
+
+const std::array<TreeCrown, 5>& TreeCrowns() {
+    static const std::array<TreeCrown, 5> crowns = {
+        TreeCrown{{8.0f, 3.2f, -6.0f}, 1.6f}, TreeCrown{{14.0f, 3.2f, -14.0f}, 1.6f},
+        TreeCrown{{23.0f, 3.2f, -16.0f}, 1.6f}, TreeCrown{{-26.0f, 3.2f, -4.0f}, 1.6f},
+        TreeCrown{{24.0f, 3.2f, 0.5f}, 1.6f}};
+    return crowns;
+}
 
 eng::GameObject* BuildSchool(eng::Application& app) {
     Builder b{app, app.CreateObject("School")};

@@ -56,6 +56,17 @@ const std::array<eng::Vec3, 4>& AiStudentStarts();
 eng::Vec3 GatePosition();
 eng::Vec3 GateTriggerSize();
 
+// The crowns of the courtyard's trees (leaves only, no collider): the follow camera looks past
+// them.
+struct TreeCrown {
+    eng::Vec3 centre;  // world metres
+    float radius;      // metres
+};
+const std::array<TreeCrown, 5>& TreeCrowns();
+// The inside of the outer fence, and the height the camera stays under.
+inline constexpr eng::Vec3 kInsideMin{-29.6f, 0.3f, -19.6f};
+inline constexpr eng::Vec3 kInsideMax{29.6f, 14.0f, 19.6f};
+
 // Builds the static level under a new root "School": floors, walls, doors, furniture and the sun.
 eng::GameObject* BuildSchool(eng::Application& app);
 

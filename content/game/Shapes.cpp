@@ -47,6 +47,23 @@ std::shared_ptr<eng::Material> Glow(eng::Color color) {
     return Cached(color, true);
 }
 
+void SetPattern(eng::GameObject* go, eng::Pattern pattern, float perMetre) {
+    auto* renderer = go ? go->GetComponent<eng::MeshRenderer>() : nullptr;
+    if (!renderer || !renderer->sharedMaterial()) return;
+    const eng::Color color = renderer->sharedMaterial()->color;
+    using Key = std::tuple<int, int, int, int, int, int>;
+    static std::map<Key, std::shared_ptr<eng::Material>> cache;
+    const auto q = [](float v) { return static_cast<int>(v * 1000.0f + 0.5f); };
+    auto& slot = cache[Key{q(color.r), q(color.g), q(color.b), q(color.a),
+                           static_cast<int>(pattern), q(perMetre)}];
+    if (!slot) {
+        slot = std::make_shared<eng::Material>(color, "Patterned");
+        slot->SetFloat(eng::Material::kPattern, static_cast<float>(pattern));
+        slot->SetFloat(eng::Material::kPatternScale, perMetre);
+    }
+    renderer->SetSharedMaterial(slot);
+}
+
 eng::GameObject* Box(eng::Application& app, const std::string& name, eng::Transform* parent,
                      eng::Vec3 center, eng::Vec3 size, eng::Color color, Solid solid,
                      const char* layer, float yawDegrees) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Patterns.h"
 
 namespace eng {
 class Application;
@@ -26,6 +27,9 @@ std::shared_ptr<eng::Mesh> UnitCube();
 std::shared_ptr<eng::Material> Paint(eng::Color color);
 // An unlit material of this colour (screens, lamps, signs), shared the same way.
 std::shared_ptr<eng::Material> Glow(eng::Color color);
+// Lays a surface pattern (engine/render/Patterns.h) over the object's paint, repeating
+// `perMetre` times a metre; the patterned materials are shared like the plain ones.
+void SetPattern(eng::GameObject* go, eng::Pattern pattern, float perMetre);
 
 // What a box is for the physics world and the nav-mesh bake.
 enum class Solid {

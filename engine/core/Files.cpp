@@ -28,17 +28,27 @@ bool ReadFaulted(const std::string& path) {
     errno = g_readFault;
     return true;
 }
-std::string Errno() { return std::strerror(errno); }
+std::string Errno() {
+    return std::strerror(errno);
+}
 }  // namespace
 
-void SetWriteFaultForTests(long bytesBeforeFailure) { g_writeFault = bytesBeforeFailure; }
+void SetWriteFaultForTests(long bytesBeforeFailure) {
+    g_writeFault = bytesBeforeFailure;
+}
 void SetReadFaultForTests(const std::string& pathSuffix, int error) {
     g_readFaultSuffix = pathSuffix;
     g_readFault = error;
 }
-int FailedWrites() { return g_failedWrites; }
-void ResetFailedWrites() { g_failedWrites = 0; }
-void CountFailedWrite() { ++g_failedWrites; }
+int FailedWrites() {
+    return g_failedWrites;
+}
+void ResetFailedWrites() {
+    g_failedWrites = 0;
+}
+void CountFailedWrite() {
+    ++g_failedWrites;
+}
 
 ReadStatus Read(const std::string& path, std::string& out, std::string* error) {
     auto fail = [error](ReadStatus status, const std::string& why) {

@@ -88,9 +88,10 @@ void Preferences::Open(const std::string& path) {
     }
     if (!ok) {
         std::string kept = files::KeepBroken(path);
-        LOG_WARN("preferences file {} is unusable ({}); kept as {} and starting with empty "
-                 "preferences",
-                 path, why, kept.empty() ? "(could not move it)" : kept);
+        LOG_WARN(
+            "preferences file {} is unusable ({}); kept as {} and starting with empty "
+            "preferences",
+            path, why, kept.empty() ? "(could not move it)" : kept);
         if (kept.empty()) keepFile_ = true;
         return;
     }
@@ -135,7 +136,9 @@ void Preferences::SetString(const std::string& key, const std::string& value) {
     values_[key] = value;
     Save();
 }
-bool Preferences::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+bool Preferences::HasKey(const std::string& key) const {
+    return values_.count(key) > 0;
+}
 void Preferences::DeleteKey(const std::string& key) {
     if (values_.erase(key)) Save();
 }

@@ -11,7 +11,7 @@
 namespace eng {
 
 class Preferences {
-public:
+  public:
     // Binds the store to a file and loads it. A file that cannot be parsed is kept aside
     // (".broken"), logged once as a warning, and the store starts empty. A file that is there
     // but cannot be read (permission, a directory, a FIFO) is left untouched: the store starts
@@ -34,7 +34,7 @@ public:
     // Writes the file now (every Set does this already). False when the write failed.
     bool Save();
 
-private:
+  private:
     using Value = std::variant<int, float, std::string>;
     std::map<std::string, Value> values_;
     std::string path_;

@@ -17,11 +17,21 @@ void AppendEscaped(std::string& out, std::string_view s) {
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -55,17 +65,27 @@ bool Trace::Close() {
     return !g_writeFailed;
 }
 
-bool Trace::WriteFailed() { return g_writeFailed; }
+bool Trace::WriteFailed() {
+    return g_writeFailed;
+}
 
-bool Trace::IsOpen() { return g_file != nullptr || g_capture || g_listener; }
+bool Trace::IsOpen() {
+    return g_file != nullptr || g_capture || g_listener;
+}
 
 void Trace::SetListener(std::function<void(std::string_view line)> listener) {
     g_listener = std::move(listener);
 }
 
-void Trace::CaptureInMemory(bool on) { g_capture = on; }
-const std::string& Trace::Captured() { return g_captured; }
-void Trace::ClearCaptured() { g_captured.clear(); }
+void Trace::CaptureInMemory(bool on) {
+    g_capture = on;
+}
+const std::string& Trace::Captured() {
+    return g_captured;
+}
+void Trace::ClearCaptured() {
+    g_captured.clear();
+}
 
 Trace::Line Trace::Emit(std::string_view event) {
     Line line(IsOpen());

@@ -14,19 +14,21 @@
 namespace eng {
 
 class Trace {
-public:
+  public:
     class Line {
-    public:
+      public:
         Line& Str(std::string_view key, std::string_view value);
         Line& Int(std::string_view key, long long value);
         Line& Num(std::string_view key, double value);  // three decimals
         Line& Bool(std::string_view key, bool value);
         ~Line();
-        Line(Line&& o) noexcept : active_(o.active_), text_(std::move(o.text_)) { o.active_ = false; }
+        Line(Line&& o) noexcept : active_(o.active_), text_(std::move(o.text_)) {
+            o.active_ = false;
+        }
         Line(const Line&) = delete;
         Line& operator=(const Line&) = delete;
 
-    private:
+      private:
         friend class Trace;
         explicit Line(bool active) : active_(active) {}
         bool active_;

@@ -104,6 +104,11 @@ struct SdlWindowLoop::Impl {
         if (s.onPause) app.Guard("onPause", nullptr, s.onPause);
     }
 
+    void CallConfirm() {
+        Screen& s = Screen::Get(app);
+        if (s.onConfirm) app.Guard("onConfirm", nullptr, s.onConfirm);
+    }
+
     void ReleaseEverything() {
         InputState& in = app.input();
         up = down = left = right = altHeld = false;
@@ -180,8 +185,11 @@ struct SdlWindowLoop::Impl {
                 break;
         }
         if (pressed && k.repeat) return;
-        if (sym == SDLK_SPACE)
+        if (sym == SDLK_SPACE) {
             in.jump = pressed;
+            if (pressed) CallConfirm();
+        } else if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && pressed)
+            CallConfirm();
         else if ((sym == SDLK_LSHIFT || sym == SDLK_RSHIFT) && pressed)
             in.sprint = !in.sprint;
         else if (sym == SDLK_e)

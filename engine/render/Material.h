@@ -1,6 +1,8 @@
 // Materials: how a surface looks. One colour plus named float properties; our single lit
 // shader reads "_AlphaScale" (1 opaque, smaller values translucent: the invisibility cloak sets
-// 0.3) and "_Emission" (0 lit normally, 1 unlit full colour: screens, lamps).
+// 0.3), "_Emission" (0 lit normally, 1 unlit full colour: screens, lamps), and "_Pattern" with
+// "_PatternScale": a surface pattern (a Pattern of engine/render/Patterns.h; 0 none) laid
+// over the colour in world space, repeating that many times a metre.
 // A material with an alpha below 1 (colour alpha times "_AlphaScale") is drawn in the
 // translucent pass, after every opaque object, farthest first.
 // Materials are shared between renderers (`MeshRenderer::sharedMaterial`); a renderer copies
@@ -39,6 +41,8 @@ class Material {
 
     static constexpr const char* kAlphaScale = "_AlphaScale";
     static constexpr const char* kEmission = "_Emission";
+    static constexpr const char* kPattern = "_Pattern";
+    static constexpr const char* kPatternScale = "_PatternScale";
 
   private:
     std::map<std::string, float> floats_;

@@ -47,7 +47,8 @@ Pose EvaluatePose(const PoseInput& in, float runSpeed) {
 
     if (in.down || Contains(s, "death") || Contains(s, "down") || Contains(s, "crawl")) {
         // Knocked down: lying face down, crawling slowly with arms and legs.
-        p.rootRotation = Pitch(80);
+        p.rootRotation =
+            Quat::AngleAxis(std::isfinite(in.downYaw) ? in.downYaw : 0.0f, Vec3::Up()) * Pitch(80);
         p.rootOffset = {0, 0.25f, 0};
         float c = std::sin(phase) * (speed > 0.05f ? 30.0f : 6.0f);
         p.leftArm = Pitch(-150 + c);

@@ -31,6 +31,7 @@ struct PoseInput {
     bool hurt = false;       // "BeAttack"
     bool airborne = false;   // "Grounded" false
     float cycle = 0;         // gait phase in cycles, advanced by the renderer with speed
+    float downYaw = 0;       // degrees the downed body turns about up before lying down
 };
 
 // Extra rotation of each part about its joint, and the model's offset, on top of the scene's
@@ -52,6 +53,9 @@ class PoseRig : public ClonableComponent<PoseRig> {
     Transform* model = nullptr;     // the object that lies down or crouches; default: this object
     float runSpeed = 3.0f;          // m/s: above it the gait is a run [limit: > 0]
     float stride = 1.6f;            // gait cycles per metre walked [limit: >= 0]
+    // Degrees the body turns about up as it goes down: 180 lies head towards the follow camera
+    // (the player's own character, so the body lies in view instead of into what it faces).
+    float downYaw = 0.0f;
 
     // Gait phase kept by the renderer between frames.
     float cycle = 0;

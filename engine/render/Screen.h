@@ -34,6 +34,8 @@ class Screen : public Service {
     // Called on Escape, on a gamepad's Start and when the window loses focus during play
     // (the game opens its settings panel). Unset: nothing happens.
     std::function<void()> onPause;
+    // Called on Enter and Space (Space also jumps): the game closes the dialog in front, if any.
+    std::function<void()> onConfirm;
 
     // Called with the frame just drawn (RGBA8 rows from the top) when the player presses F12
     // in a window. Unset: F12 does nothing.

@@ -104,6 +104,46 @@ void Sprite::FillCircle(float cx, float cy, float r, Color c) {
     });
 }
 
+void Sprite::FillEllipse(float cx, float cy, float rx, float ry, Color c) {
+    if (!(rx > 0) || !(ry > 0)) return;
+    // The distance scaled by the smaller radius: exact enough for a one-pixel soft edge.
+    const float k = std::min(rx, ry);
+    PaintShape(*this, cx - rx, cy - ry, cx + rx, cy + ry, c, [&](float x, float y) {
+        const float u = (x - cx) / rx, v = (y - cy) / ry;
+        return (std::sqrt(u * u + v * v) - 1.0f) * k;
+    });
+}
+
+void Sprite::FillPolygon(const std::vector<Vec2>& points, Color c) {
+    if (points.size() < 3) return;
+    float minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+    for (const Vec2& p : points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    PaintShape(*this, minX, minY, maxX, maxY, c, [&](float x, float y) {
+        // Signed distance: to the nearest edge, negative inside (even-odd rule).
+        bool inside = false;
+        float best = 1e30f;
+        for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+            const Vec2 a = points[j], b = points[i];
+            if ((b.y > y) != (a.y > y) && x < (a.x - b.x) * (y - b.y) / (a.y - b.y) + b.x) {
+                inside = !inside;
+            }
+            const float ex = b.x - a.x, ey = b.y - a.y;
+            const float len2 = ex * ex + ey * ey;
+            float t = len2 > 0 ? ((x - a.x) * ex + (y - a.y) * ey) / len2 : 0.0f;
+            t = mathf::Clamp01(t);
+            const float dx = x - (a.x + ex * t), dy = y - (a.y + ey * t);
+            best = std::min(best, dx * dx + dy * dy);
+        }
+        const float d = std::sqrt(best);
+        return inside ? -d : d;
+    });
+}
+
 void Sprite::FillRing(float cx, float cy, float inner, float outer, Color c) {
     if (!(outer > 0) || !(outer > inner)) return;
     inner = std::max(0.0f, inner);

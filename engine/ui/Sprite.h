@@ -45,6 +45,10 @@ struct Sprite {
     void FillRect(int x, int y, int w, int h, Color c);
     // Disc around (cx, cy) of radius r pixels; clipped.
     void FillCircle(float cx, float cy, float r, Color c);
+    // Ellipse around (cx, cy) with radii rx, ry pixels; clipped.
+    void FillEllipse(float cx, float cy, float rx, float ry, Color c);
+    // Polygon through the points (x, y pairs, in order; any shape, even-odd inside); clipped.
+    void FillPolygon(const std::vector<Vec2>& points, Color c);
     // Ring between radii inner and outer; clipped.
     void FillRing(float cx, float cy, float inner, float outer, Color c);
     // Straight line of the given thickness; clipped.

@@ -43,8 +43,8 @@ class Text : public ClonableComponent<Text, Graphic> {
 
     // The text in the language on screen (TextLocalization); `text` when nothing translates.
     const std::string& shownText() const;
-    // Runs to draw: the parsed shown text with rich text on, else the whole text. Untagged runs take
-    // `color` at full alpha; the renderer multiplies every run's alpha by `color.a`.
+    // Runs to draw: the parsed shown text with rich text on, else the whole text. Untagged runs
+    // take `color` at full alpha; the renderer multiplies every run's alpha by `color.a`.
     std::vector<TextRun> Runs() const;
     // The text without its colour tags (what a player reads).
     std::string plainText() const;

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/adverts/ADCallback.h"
 #include "game/adverts/ToastBox.h"
+#include "game/match/GameSys.h"
 
 ADManager* ADManager::_instance = nullptr;
 
@@ -236,8 +237,13 @@ void ADManager::onEvent(const std::string& str) {
 
 void ADManager::androidToast(const std::string& str) {
     LOG_INFO("toast: {}", str);
-    // The phone shows its own toast; where no platform answers, our UI shows the notice.
-    if (!Call("androidToast", {str}) && ToastBox::Instance) ToastBox::Instance->Show(str);
+    // The phone shows its own toast; where no platform answers, our UI shows the notice, but
+    // not over a match in play: there no video was watched (the reward came at once), so a
+    // "reward received" notice would only cover the HUD.
+    const bool inPlay = GameSys::Instance && GameSys::Instance->startGame;
+    if (!Call("androidToast", {str}) && ToastBox::Instance && !inPlay) {
+        ToastBox::Instance->Show(str);
+    }
 }
 
 void ADManager::exitGame() {

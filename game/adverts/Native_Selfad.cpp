@@ -54,8 +54,7 @@ void Native_Selfad::iv() {
     });
 }
 
-std::map<std::string, std::string> Native_Selfad::ParseDescription(
-    const std::string& description) {
+std::map<std::string, std::string> Native_Selfad::ParseDescription(const std::string& description) {
     std::map<std::string, std::string> pairs;
     size_t start = 0;
     while (start <= description.size()) {

@@ -24,6 +24,7 @@
 #include "game/character/PropInteract.h"
 #include "game/character/PropManager.h"
 #include "game/character/RaySelectObject.h"
+#include "game/character/RepairMachine.h"
 #include "game/character/ThirdPersonController.h"
 #include "game/framework/AssetManager.h"
 #include "game/framework/EventListener.h"
@@ -165,6 +166,13 @@ void CharacterManager::Hurt() {
         Show(sceneChange_btn, false);
         if (EnemyAI::Instance) EnemyAI::Instance->lockedPlayer = nullptr;
         LOG_INFO("死亡");
+        // A hider on the ground decodes nothing: the blow ends a repair as any other does.
+        if (repair) {
+            if (auto* rm = gameObject()->GetComponent<RepairMachine>())
+                rm->BeAttack();
+            else if (personController)
+                personController->OutMachine();
+        }
         if (personController) personController->Death();
         death = true;
         if (revivePanel) revivePanel->ShowDeathPanel();
@@ -251,6 +259,9 @@ void CharacterManager::ShowCharacterModel() {
     if (keep < 0 || keep >= static_cast<int>(models.size()) || !models[keep]) return;
     eng::GameObject* model = models[keep];
     model->SetActive(true);
+    // A taller body (the hunters) carries the camera's target higher, at its own head.
+    humanPivotHeight_ = kPivotHumanHeight * model->transform().localScale().y;
+    if (!isProp) SetPivotHeight(humanPivotHeight_);
     // Our models carry no skeleton of their own to map: the player's animation controller is
     // the one that drives whichever model is shown.
     currentGo = model;

@@ -183,6 +183,7 @@ class CharacterManager : public eng::Behaviour {
     void OnTriggerExit(eng::Collider* other) override;
 
   private:
+    float humanPivotHeight_ = kPivotHumanHeight;  // the camera pivot of the body shown
     void ResetCanAtk();
     void SetPivotHeight(float height);
     // Smoke at the root's feet and the change sound.

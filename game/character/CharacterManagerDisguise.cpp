@@ -73,7 +73,7 @@ void CharacterManager::ChangeProp() {
         Show(body, true);
         isProp = false;
         changeTime = changeCD;
-        SetPivotHeight(kPivotHumanHeight);
+        SetPivotHeight(humanPivotHeight_);
         eng::Trace::Emit("disguise").Int("form", -1);
         return;
     }
@@ -145,7 +145,7 @@ void CharacterManager::ChangeHuman() {
     HideForms();
     Show(body, true);
     isProp = false;
-    SetPivotHeight(kPivotHumanHeight);
+    SetPivotHeight(humanPivotHeight_);
     eng::Trace::Emit("disguise").Int("form", -1);
 }
 
@@ -182,7 +182,7 @@ void CharacterManager::ChangeSelectedObject() {
     if (isProp) {
         HideForms();
         isProp = false;
-        SetPivotHeight(kPivotHumanHeight);
+        SetPivotHeight(humanPivotHeight_);
         eng::Trace::Emit("disguise").Int("form", -1);
     }
     Show(body, false);

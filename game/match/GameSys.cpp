@@ -360,11 +360,10 @@ void GameSys::StopGame() {
 }
 
 eng::Sequence GameSys::CountDownA() {
+    // The character waits behind the guide; the number shows only once the count runs, so no
+    // "3" stands frozen behind the guide page.
     SetCanMove(false);
-    if (countText) {
-        countText->gameObject()->SetActive(true);
-        countText->text = std::to_string(countTime);
-    }
+    if (countText) countText->gameObject()->SetActive(false);
     co_await eng::Wait(1.0f);
 }
 

@@ -60,8 +60,8 @@ class GameSys : public SystemManager {
     GamePanel* gamePanel = nullptr;                  // the HUD registers itself when it opens
     eng::GameObject* player = nullptr;               // the human's character (scene)
     Enemy* enemy = nullptr;  // the state-machine hunter beside a human hider, if the scene has one
-    eng::GameObject* playerGo = nullptr;             // activated when play is entered (scene)
-    eng::GameObject* playerUI = nullptr;             // the on-screen controls of the match (scene)
+    eng::GameObject* playerGo = nullptr;        // activated when play is entered (scene)
+    eng::GameObject* playerUI = nullptr;        // the on-screen controls of the match (scene)
     eng::GameObject* endPoint = nullptr;        // the school gate exit, shown at the third machine
     eng::GameObject* dangerousView = nullptr;   // red overlay when the hunter is near a hider
     eng::GameObject* tranferBg = nullptr;       // transition backdrop, hidden when the intro ends

@@ -201,6 +201,21 @@ void PlayerStatusPanel::UpdateHuman(CharacterManager* cha, eng::Transform* entry
     if (cha->death) ShowChild(entry, kDowned, true);
 }
 
+void PlayerStatusPanel::Update() {
+    for (AiPlayer* ai : {aIPlayer1.get(), aIPlayer2.get(), aIPlayer3.get(), aIPlayer4.get()}) {
+        if (ai && !ai->repair) {
+            if (auto it = aiPlayerDic.find(ai); it != aiPlayerDic.end()) {
+                ShowChild(it->second, kRepairing, false);
+            }
+        }
+    }
+    if (CharacterManager* cha = chaPlayer.get(); cha && (!cha->repair || cha->death)) {
+        if (auto it = chaPlayerDic.find(cha); it != chaPlayerDic.end()) {
+            ShowChild(it->second, kRepairing, false);
+        }
+    }
+}
+
 void PlayerStatusPanel::Revive() {
     ShowChild(traAIPlayer, kDowned, false);
     if (eng::ui::Image* fill = Fill(traAIPlayer)) {

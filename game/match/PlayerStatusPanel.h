@@ -54,6 +54,9 @@ class PlayerStatusPanel : public WindowManager {
     // Each opening fills the entries for this match (InitInfo).
     void OnEnable() override;
     void OnDestroy() override;
+    // Clears a repairing marker as soon as its hider stops repairing (leaving the machine sends
+    // no status event).
+    void Update() override;
 
     void InitInfo();
     // The hider whose object is named `name` changed: hit display, then its markers.

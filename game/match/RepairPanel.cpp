@@ -15,7 +15,7 @@ void RepairPanel::Update() {
     if (!isRepair) return;
     CharacterManager* cm = CharacterManager::Instance;
     Machine* machine = cm ? cm->currentMachine : nullptr;
-    if (!machine) {
+    if (!machine || !cm->repair || cm->death) {
         gameObject()->SetActive(false);
         return;
     }

@@ -101,6 +101,12 @@ void SettlePanel::InitInfo() {
     if (youxishengli) youxishengli->SetActive(false);
     if (youxishibai) youxishibai->SetActive(false);
 
+    if (textReason) {
+        const std::string why = won_ || !gameSys ? "" : LossReason(gameSys->endReason, hider);
+        textReason->text = why;
+        textReason->gameObject()->SetActive(!why.empty());
+    }
+
     for (eng::GameObject* row : resultMachine) {
         if (!row) continue;
         row->SetActive(false);
@@ -125,6 +131,16 @@ void SettlePanel::InitInfo() {
             playerHead->sprite = avatars[static_cast<size_t>(id)];
         }
     }
+}
+
+std::string SettlePanel::LossReason(const std::string& endReason, bool hider) {
+    if (endReason == "clock")
+        return hider ? "时间到了，你没能逃出学校" : "时间到了，还有躲藏者没被抓到";
+    if (endReason == "knocked_out") return "你被击倒后没能及时挣脱";
+    if (endReason == "machines") return "躲藏者破译了三台密码机";
+    if (endReason == "gate") return "躲藏者从学校大门逃走了";
+    if (endReason == "eliminations") return "躲藏者全部被淘汰了";
+    return "";
 }
 
 int SettlePanel::RowCount(int hiderCount) const {

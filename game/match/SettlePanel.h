@@ -48,6 +48,7 @@ class SettlePanel : public WindowManager {
     eng::ui::Image* resultFinal = nullptr;    // the result banner
     eng::GameObject* youxishengli = nullptr;  // victory decoration
     eng::GameObject* youxishibai = nullptr;   // defeat decoration
+    eng::ui::Text* textReason = nullptr;  // why a lost match was lost (one line; hidden on a win)
     // The result rows (at least four); each row's child 0 holds a text.
     std::vector<eng::GameObject*> resultMachine;
     std::vector<std::shared_ptr<eng::ui::Sprite>> imageFinal;  // 0: win banner, 1: loss banner
@@ -73,6 +74,9 @@ class SettlePanel : public WindowManager {
 
     // progress / 1000 rounded to two decimals, a half to the even neighbour.
     static float PrgFill(int progress);
+
+    // The line that names why a match ended in a loss ("" for a reason that needs none).
+    static std::string LossReason(const std::string& endReason, bool hider);
 
   private:
     eng::Sequence ResultAni(int count);

@@ -2,6 +2,7 @@
 // their points, the characters and their animation, the intro's casting and hand-over.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PoseRig.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ai/hiders/AiPlayer.h"
@@ -324,6 +326,66 @@ TEST(GameSceneTest, AHumanHuntersIntroShowsTheChosenHunter) {
               0.5f);
     EXPECT_TRUE(sys->aiPlayers[3]->gameObject()->activeSelf()) << "the fourth student joins";
     EXPECT_TRUE(CharacterManager::Instance->hunterModelList[2]->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The court's centre circle: every painted segment lies along the ring (its long side on the
+// tangent), so the ring reads as a circle and not as spokes.
+TEST(GameSceneTest, TheCourtsCentreCircleIsARingNotSpokes) {
+    GameScene s;
+    std::vector<eng::Transform*> segments;
+    for (eng::MeshRenderer* r : s.app.FindObjectsOfType<eng::MeshRenderer>()) {
+        if (r->gameObject()->name() == "LineCircle") segments.push_back(&r->transform());
+    }
+    ASSERT_GE(segments.size(), 8u);
+    eng::Vec3 centre{};
+    for (eng::Transform* t : segments) centre = centre + t->position();
+    centre = centre * (1.0f / static_cast<float>(segments.size()));
+    for (eng::Transform* t : segments) {
+        eng::Vec3 radial = t->position() - centre;
+        radial.y = 0.0f;
+        const eng::Vec3 along = t->rotation() * eng::Vec3::Right();  // the segment's long side
+        EXPECT_LT(std::fabs(eng::Dot(radial.Normalized(), along)), 0.05f)
+            << "a segment at " << t->position().x << ", " << t->position().z;
+    }
+}
+
+// Knocked down, the player's body lies towards the camera behind it, above the floor, so it
+// neither sinks into the floor nor lies inside the machine it faces; the AI students lie
+// forward as before.
+TEST(GameSceneTest, APlayerKnockedDownLiesBackTowardsTheCameraAboveTheFloor) {
+    GameScene s;
+    for (eng::GameObject* model : CharacterManager::Instance->hiderModelList) {
+        auto* rig = model->GetComponent<eng::PoseRig>();
+        ASSERT_NE(rig, nullptr);
+        eng::PoseInput in;
+        in.down = true;
+        in.downYaw = rig->downYaw;
+        const eng::Pose pose = eng::EvaluatePose(in, rig->runSpeed);
+        // The head's place in the model once down: model space, +z ahead of the character.
+        const eng::Vec3 neck = rig->head->parent()->localPosition() + rig->head->localPosition();
+        const eng::Vec3 head = pose.rootOffset + pose.rootRotation * neck;
+        EXPECT_LT(head.z, -0.8f) << model->name() << ": head behind the feet, towards the camera";
+        EXPECT_GT(head.y, 0.1f) << model->name() << ": above the floor";
+    }
+    eng::GameObject* student = s.Find("AIPlayer1");
+    ASSERT_NE(student, nullptr);
+    auto* aiRig = student->GetComponentInChildren<eng::PoseRig>();
+    ASSERT_NE(aiRig, nullptr);
+    EXPECT_FLOAT_EQ(aiRig->downYaw, 0.0f);
+}
+
+// The follow camera knows the school: the fence's inside and the tree crowns to look past.
+TEST(GameSceneTest, TheFollowCameraKnowsTheLevelsBoxAndTheTreeCrowns) {
+    GameScene s;
+    auto* follow = eng::Camera::main()->gameObject()->GetComponent<FollowCamera>();
+    ASSERT_NE(follow, nullptr);
+    EXPECT_LT(follow->levelMin.x, follow->levelMax.x);
+    EXPECT_LT(follow->levelMax.x, 30.0f) << "inside the fence";
+    EXPECT_EQ(follow->occluders.size(), 5u);
 }
 
 }  // namespace

@@ -15,12 +15,14 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Patterns.h"
 #include "engine/render/PoseRig.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/ShadowBlob.h"
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/render/gl/GlCommon.h"
 #include "engine/render/gl/UiRenderer.h"
+#include "engine/ui/RectTransform.h"
 
 namespace eng::gl {
 
@@ -78,6 +80,9 @@ uniform vec4 uPointDir[4];    // spot axis, cos of half angle (-2 for a point li
 uniform vec3 uCamPos;
 uniform vec4 uFogColor;
 uniform vec3 uFog;            // start, end, on
+uniform highp sampler2DArray uPatterns;
+uniform float uPattern;       // layer + 1 of the surface's pattern, 0 for none
+uniform float uPatternScale;  // repeats per metre
 out vec4 fragColor;
 void main() {
     if (uFlat > 0.5) {
@@ -86,6 +91,12 @@ void main() {
     }
     vec4 base = vColor * uColor;
     vec3 n = normalize(vNormal);
+    if (uPattern > 0.5) {
+        // Box-mapped in world space: floors take x-z, walls the plane they face.
+        vec3 an = abs(n);
+        vec2 uv = an.y > max(an.x, an.z) ? vWorld.xz : (an.x > an.z ? vWorld.zy : vWorld.xy);
+        base.rgb *= texture(uPatterns, vec3(uv * uPatternScale, uPattern - 1.0)).rgb * 1.25;
+    }
     // Hemispheric ambient: a little brighter from the sky, so shapes read without shadows.
     vec3 light = uAmbient * (0.75 + 0.25 * n.y);
     float wrap = max((dot(n, uSunDir) + 0.15) / 1.15, 0.0);
@@ -109,6 +120,25 @@ void main() {
         rgb = mix(rgb, uFogColor.rgb, f);
     }
     fragColor = vec4(rgb, base.a);
+}
+)";
+
+// The sky: screen-space rows at the far plane with the gradient's colours.
+const char* kSkyVs = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec4 aColor;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = vec4(aPos, 0.99999, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 
@@ -163,7 +193,7 @@ struct GlRenderer::Impl {
     struct {
         GLint model, normalMat, viewProj, inflate, meshCentre, viewport, color, emission, flat,
             sunDir, sunColor, ambient, pointCount, pointPos, pointColor, pointDir, camPos, fogColor,
-            fog;
+            fog, pattern, patternScale;
     } u{};
     GLint softViewProj = -1;
     GLuint softVao = 0, softVbo = 0;
@@ -216,6 +246,10 @@ struct GlRenderer::Impl {
         if (lit) glDeleteProgram(lit);
         if (soft) glDeleteProgram(soft);
         if (fragmentQuery) glDeleteQueries(1, &fragmentQuery);
+        if (sky) glDeleteProgram(sky);
+        if (skyVbo) glDeleteBuffers(1, &skyVbo);
+        if (skyVao) glDeleteVertexArrays(1, &skyVao);
+        if (patterns) glDeleteTextures(1, &patterns);
     }
 
     static void Release(GpuMesh& m) {
@@ -311,6 +345,7 @@ struct GlRenderer::Impl {
             float rate = std::max(std::isfinite(in.speed) ? in.speed : 0.0f, 0.0f) * rig->stride;
             rig->cycle = std::fmod(rig->cycle + dt * std::max(rate, 0.5f), 1000.0f);
             in.cycle = rig->cycle;
+            in.downYaw = rig->downYaw;
             Pose p = EvaluatePose(in, rig->runSpeed);
             auto set = [&](Transform* t, Quat q) {
                 if (t) poseExtra[t] = RotationMatrix(q);
@@ -324,6 +359,49 @@ struct GlRenderer::Impl {
             Transform* model = rig->model ? rig->model : &go->transform();
             poseExtra[model] = glm::translate(glm::mat4(1.0f), ToGlm(p.rootOffset)) *
                                RotationMatrix(p.rootRotation);
+        }
+    }
+
+    // ---- the boxes of watched objects (screenshot notes)
+    std::vector<std::string> watchNames;
+    std::vector<ScreenBox> watched;
+    void MeasureWatched(Application& app, int vx, int vyTop, int vw, int vh) {
+        watched.clear();
+        for (const std::string& name : watchNames) {
+            ScreenBox box;
+            box.name = name;
+            GameObject* go = app.Find(name);
+            if (go && go->GetComponent<ui::RectTransform>()) {
+                // A UI element: the window rectangle it is laid out in.
+                const ui::Rect s = ui::RectTransform::ScreenRectOf(go->transform());
+                box = {name, true, s.x, s.y, s.x + s.width, s.y + s.height, 0.0f};
+            } else if (go) {
+                for (MeshRenderer* r : go->GetComponentsInChildren<MeshRenderer>()) {
+                    if (!r->isActiveAndEnabled() || !r->mesh) continue;
+                    const glm::mat4 world = viewProj * WorldMatrix(r->transform());
+                    const Vec3 lo = r->mesh->boundsMin(), hi = r->mesh->boundsMax();
+                    for (int c = 0; c < 8; ++c) {
+                        const glm::vec4 p =
+                            world * glm::vec4(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y,
+                                              c & 4 ? hi.z : lo.z, 1.0f);
+                        if (p.w < 0.05f) continue;
+                        const float sx = static_cast<float>(vx) +
+                                         (p.x / p.w * 0.5f + 0.5f) * static_cast<float>(vw);
+                        const float sy = static_cast<float>(vyTop) +
+                                         (0.5f - p.y / p.w * 0.5f) * static_cast<float>(vh);
+                        if (!box.seen) {
+                            box = {name, true, sx, sy, sx, sy, p.w};
+                            continue;
+                        }
+                        box.x0 = std::min(box.x0, sx);
+                        box.y0 = std::min(box.y0, sy);
+                        box.x1 = std::max(box.x1, sx);
+                        box.y1 = std::max(box.y1, sy);
+                        box.depth = std::min(box.depth, p.w);
+                    }
+                }
+            }
+            watched.push_back(box);
         }
     }
 
@@ -408,6 +486,65 @@ struct GlRenderer::Impl {
         Color c = m ? m->color : Color::White();
         glUniform4f(u.color, c.r, c.g, c.b, alpha);
         glUniform1f(u.emission, m ? m->GetFloat(Material::kEmission, 0.0f) : 0.0f);
+        const float pattern = m ? m->GetFloat(Material::kPattern, 0.0f) : 0.0f;
+        glUniform1f(u.pattern, pattern >= 1.0f && pattern <= kPatternCount ? pattern : 0.0f);
+        glUniform1f(u.patternScale, m ? m->GetFloat(Material::kPatternScale, 1.0f) : 1.0f);
+    }
+
+    // ---- the surface patterns, drawn once at start-up (see engine/render/Patterns)
+    GLuint patterns = 0;
+    void UploadPatterns() {
+        const std::vector<uint8_t> pixels = DrawPatterns(kPatternSize);
+        glGenTextures(1, &patterns);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, patterns);
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kPatternSize, kPatternSize, kPatternCount, 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    // ---- the sky: a gradient from the horizon (the fog's colour) to the zenith, drawn after
+    // the opaque pass only where nothing was (depth test against the cleared far plane).
+    GLuint sky = 0, skyVao = 0, skyVbo = 0;
+    void DrawSky(const Camera& cam, glm::vec3 fwd, glm::vec3 up, Color horizon) {
+        // Rows across the screen from bottom to top; each row's colour from its elevation.
+        constexpr int kRows = 12;
+        float verts[(kRows + 1) * 2 * 6];
+        const float tanHalf =
+            std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) * 0.5f);
+        const glm::vec3 zenith = glm::mix(glm::vec3(horizon.r, horizon.g, horizon.b),
+                                          glm::vec3(0.30f, 0.52f, 0.88f), 0.75f);
+        const glm::vec3 low(horizon.r, horizon.g, horizon.b);
+        for (int i = 0; i <= kRows; ++i) {
+            const float y = -1.0f + 2.0f * static_cast<float>(i) / kRows;
+            const glm::vec3 dir = glm::normalize(fwd + up * (y * tanHalf));
+            const float k = std::clamp(dir.y * 1.6f, 0.0f, 1.0f);
+            const glm::vec3 c = glm::mix(low, zenith, std::sqrt(k));
+            for (int side = 0; side < 2; ++side) {
+                float* v = &verts[(i * 2 + side) * 6];
+                v[0] = side ? 1.0f : -1.0f;
+                v[1] = y;
+                v[2] = c.r;
+                v[3] = c.g;
+                v[4] = c.b;
+                v[5] = 1.0f;
+            }
+        }
+        glUseProgram(sky);
+        glBindVertexArray(skyVao);
+        glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(verts), verts, GL_STREAM_DRAW);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_LEQUAL);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, (kRows + 1) * 2);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        ++stats.drawCalls;
     }
 
     void Collect(RenderWorld& world) {
@@ -631,11 +768,28 @@ bool GlRenderer::Init(const std::string& fontOverride, std::string* error) {
     m.soft = BuildProgram(kSoftVs, kSoftFs, error);
     if (!m.soft) return false;
     auto loc = [&](const char* name) { return glGetUniformLocation(m.lit, name); };
-    m.u = {loc("uModel"),      loc("uNormalMat"), loc("uViewProj"),   loc("uInflate"),
-           loc("uMeshCentre"), loc("uViewport"),  loc("uColor"),      loc("uEmission"),
-           loc("uFlat"),       loc("uSunDir"),    loc("uSunColor"),   loc("uAmbient"),
-           loc("uPointCount"), loc("uPointPos"),  loc("uPointColor"), loc("uPointDir"),
-           loc("uCamPos"),     loc("uFogColor"),  loc("uFog")};
+    m.u = {loc("uModel"),       loc("uNormalMat"), loc("uViewProj"),   loc("uInflate"),
+           loc("uMeshCentre"),  loc("uViewport"),  loc("uColor"),      loc("uEmission"),
+           loc("uFlat"),        loc("uSunDir"),    loc("uSunColor"),   loc("uAmbient"),
+           loc("uPointCount"),  loc("uPointPos"),  loc("uPointColor"), loc("uPointDir"),
+           loc("uCamPos"),      loc("uFogColor"),  loc("uFog"),        loc("uPattern"),
+           loc("uPatternScale")};
+    glUseProgram(m.lit);
+    glUniform1i(loc("uPatterns"), 1);  // texture unit 1: the UI keeps unit 0
+    glUseProgram(0);
+    m.UploadPatterns();
+    m.sky = BuildProgram(kSkyVs, kSkyFs, error);
+    if (!m.sky) return false;
+    glGenVertexArrays(1, &m.skyVao);
+    glGenBuffers(1, &m.skyVbo);
+    glBindVertexArray(m.skyVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.skyVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<void*>(2 * sizeof(float)));
+    glBindVertexArray(0);
     m.softViewProj = glGetUniformLocation(m.soft, "uViewProj");
     glGenVertexArrays(1, &m.softVao);
     glGenBuffers(1, &m.softVbo);
@@ -741,10 +895,13 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
             glUniform1f(m.u.flat, 0.0f);
             m.SetLights(world);
             m.Collect(*world);
+            m.MeasureWatched(app, vx, height - vy - vh, vw, vh);
             for (const DrawItem& it : m.opaque) {
                 m.SetMaterial(it.material, 1.0f);
                 m.DrawMesh(it.renderer, it.model);
             }
+            m.DrawSky(*cam, fwd, up,
+                      world->settings.fog ? world->settings.fogColor : cam->backgroundColor);
             m.EndPass(RenderPass::Opaque);
             m.DrawBlobs(*world);
             m.EndPass(RenderPass::Blobs);
@@ -769,6 +926,15 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
     m.ui.Draw(app, width, height, m.stats);
     m.EndPass(RenderPass::Ui);
     glBindVertexArray(0);
+}
+
+void GlRenderer::WatchBoxes(std::vector<std::string> names) {
+    impl_->watchNames = std::move(names);
+    impl_->watched.clear();
+}
+
+const std::vector<ScreenBox>& GlRenderer::watchedBoxes() const {
+    return impl_->watched;
 }
 
 bool GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {

@@ -47,6 +47,15 @@ struct RenderStats {
     double passFragments[kRenderPassCount] = {};
 };
 
+// Where an object was drawn in the last frame: the window pixels (origin top-left) covered by
+// its posed meshes' bounds, and how far in front of the camera its nearest point was.
+struct ScreenBox {
+    std::string name;
+    bool seen = false;  // some of it lay in front of the camera
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float depth = 0;  // metres along the view axis to its nearest corner
+};
+
 class GlRenderer {
   public:
     GlRenderer();
@@ -63,6 +72,11 @@ class GlRenderer {
     void Render(Application& app, int width, int height, float dt);
     // Reads the current framebuffer as RGBA8, rows from the top.
     static bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
+
+    // Objects (by name) whose screen boxes each frame records; empty (the default) costs
+    // nothing. Screenshots note them for the tests that read the pictures.
+    void WatchBoxes(std::vector<std::string> names);
+    const std::vector<ScreenBox>& watchedBoxes() const;
 
     const RenderStats& stats() const;
     // Times the passes of the next frames drawn (see RenderStats::passMs) while on.

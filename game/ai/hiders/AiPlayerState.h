@@ -16,15 +16,24 @@ enum class AiPlayerState : int {
 // The member's name as text ("Search"), as the trace shows it.
 constexpr const char* ToString(AiPlayerState s) {
     switch (s) {
-        case AiPlayerState::NullState: return "NullState";
-        case AiPlayerState::Search: return "Search";
-        case AiPlayerState::Repair: return "Repair";
-        case AiPlayerState::RunAway: return "RunAway";
-        case AiPlayerState::Object: return "Object";
-        case AiPlayerState::Hurt: return "Hurt";
-        case AiPlayerState::Death: return "Death";
-        case AiPlayerState::Dying: return "Dying";
-        case AiPlayerState::Heal: return "Heal";
+        case AiPlayerState::NullState:
+            return "NullState";
+        case AiPlayerState::Search:
+            return "Search";
+        case AiPlayerState::Repair:
+            return "Repair";
+        case AiPlayerState::RunAway:
+            return "RunAway";
+        case AiPlayerState::Object:
+            return "Object";
+        case AiPlayerState::Hurt:
+            return "Hurt";
+        case AiPlayerState::Death:
+            return "Death";
+        case AiPlayerState::Dying:
+            return "Dying";
+        case AiPlayerState::Heal:
+            return "Heal";
     }
     return "?";
 }

@@ -17,7 +17,6 @@
 #include "game/character/CharacterManager.h"
 #include "game/match/GameSys.h"
 
-
 void EnemyAI::Awake() {
     Instance = this;
     agent = gameObject()->GetComponent<eng::NavMeshAgent>();

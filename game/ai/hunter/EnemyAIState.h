@@ -14,13 +14,20 @@ enum class EnemyAIState : int {
 // The member's name as text ("Patrol"), as the trace shows it.
 constexpr const char* ToString(EnemyAIState s) {
     switch (s) {
-        case EnemyAIState::Idel: return "Idel";
-        case EnemyAIState::Attack: return "Attack";
-        case EnemyAIState::Patrol: return "Patrol";
-        case EnemyAIState::Observe: return "Observe";
-        case EnemyAIState::Chase: return "Chase";
-        case EnemyAIState::End: return "End";
-        case EnemyAIState::ChaseRepair: return "ChaseRepair";
+        case EnemyAIState::Idel:
+            return "Idel";
+        case EnemyAIState::Attack:
+            return "Attack";
+        case EnemyAIState::Patrol:
+            return "Patrol";
+        case EnemyAIState::Observe:
+            return "Observe";
+        case EnemyAIState::Chase:
+            return "Chase";
+        case EnemyAIState::End:
+            return "End";
+        case EnemyAIState::ChaseRepair:
+            return "ChaseRepair";
     }
     return "?";
 }

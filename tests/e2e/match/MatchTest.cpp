@@ -19,12 +19,18 @@
 #include "engine/core/Json.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/ai/hunter/EnemyAI.h"
 #include "game/character/CharacterManager.h"
 #include "game/framework/GameManager.h"
+#include "game/match/GamePanel.h"
 #include "game/match/GameSys.h"
 #include "game/match/SettlePanel.h"
+#include "game/menus/AwardPanel.h"
 #include "tests/e2e/CliRunner.h"
 
 namespace fs = std::filesystem;
@@ -532,6 +538,99 @@ TEST(MatchE2E, TheAiChoiceIsKeptForLaterRunsAndBadChoicesAreRefused) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("--ai must be direct or fsm"),
               std::string::npos);
     fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop's keys on the real match: Enter (or Space) closes the guide as its button does,
+// Escape opens the pause menu and a second Escape closes it, and every on-screen button the
+// keys press shows its key, the prop row 1, 2, 3 as the keys are.
+// The game booted in-process headless, at the menu: `Begin` starts a hider match from it.
+struct InProcessGame {
+    eng::Application app{{1, ""}};
+    eng::HeadlessLoop loop{app, 1.0 / 60.0};
+    InProcessGame() {
+        content::RegisterAll(app);
+        app.LoadScene(content::kFirstScene);
+        loop.RunFrames(10);
+    }
+    // Presses the menus' buttons from the hub to the start of a match.
+    void Begin(const app::MatchOptions& o = {}) {
+        app::MenuHand hand(app, loop);
+        for (const std::string& button : app::StartPresses(o)) ASSERT_TRUE(hand.Press(button));
+    }
+};
+
+TEST(MatchE2E, DesktopKeysCloseTheGuideToggleThePauseMenuAndShowOnTheButtons) {
+    InProcessGame g;
+    eng::Application& app = g.app;
+    eng::HeadlessLoop& loop = g.loop;
+    app::AddDesktopControls(app);
+    g.Begin();
+    GameManager* gm = GameManager::Instance;
+    ASSERT_NE(gm, nullptr);
+    ASSERT_TRUE(loop.RunUntil(
+        [&] { return gm->gamePanel && gm->gamePanel->guidePanel->activeInHierarchy(); }, 60));
+    eng::Screen& screen = eng::Screen::Get(app);
+    ASSERT_TRUE(screen.onConfirm);
+    screen.onConfirm();
+    EXPECT_FALSE(gm->gamePanel->guidePanel->activeInHierarchy()) << "Enter closed the guide";
+    ASSERT_TRUE(
+        loop.RunUntil([] { return GameSys::Instance && GameSys::Instance->startGame; }, 10));
+
+    ASSERT_TRUE(screen.onPause);
+    screen.onPause();
+    EXPECT_TRUE(gm->gamePanel->settingPanel->activeInHierarchy()) << "Escape opened the menu";
+    loop.RunFrames(2);
+    screen.onPause();
+    EXPECT_FALSE(gm->gamePanel->settingPanel->activeInHierarchy()) << "Escape closed it again";
+
+    // The keys on the buttons.
+    auto hintOf = [](eng::GameObject* button) -> std::string {
+        eng::Transform* hint = button ? button->transform().Find("KeyHint") : nullptr;
+        auto* text = hint ? hint->gameObject()->GetComponent<eng::ui::Text>() : nullptr;
+        return text ? text->text : "";
+    };
+    CharacterManager* cm = CharacterManager::Instance;
+    ASSERT_NE(cm, nullptr);
+    eng::Transform& controls = cm->canvas->transform();
+    EXPECT_EQ(hintOf(controls.Find("jump_btn")->gameObject()), "Space");
+    EXPECT_EQ(hintOf(controls.Find("sprint_btn")->gameObject()), "Shift");
+    ASSERT_EQ(cm->propShopList.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(hintOf(cm->propShopList[i]), std::to_string(i + 1));
+        EXPECT_EQ(screen.actionKeys[std::to_string(i + 1)], cm->propShopList[i]->name());
+    }
+}
+
+// The level-up reward box opened from the settlement hides it whole: an opaque backdrop over
+// the settlement's confirm button, so 确定 does not show under 领取.
+TEST(MatchE2E, TheRewardBoxHidesTheSettlementUnderIt) {
+    InProcessGame g;
+    eng::HeadlessLoop& loop = g.loop;
+    app::AddBot(g.app, "play");
+    g.Begin();
+    GameManager* gm = GameManager::Instance;
+    ASSERT_NE(gm, nullptr);
+    ASSERT_TRUE(
+        loop.RunUntil([&] { return gm->settlePanel->gameObject()->activeInHierarchy(); }, 900))
+        << "seed 1 ends within the clock";
+    loop.RunFrames(5 * 60);  // the progress step has run
+    ASSERT_TRUE(gm->settlePanel->AddLevel) << "seed 1's win raises level 1 to 2";
+    gm->settlePanel->OpenAwardPanel();
+    loop.RunFrames(2);
+    AwardPanel* award = gm->settlePanel->awardPanel;
+    ASSERT_TRUE(award && award->gameObject()->activeInHierarchy());
+    auto* backdrop = award->gameObject()->GetComponent<eng::ui::Image>();
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_GE(backdrop->color.a, 0.999f) << "the settlement shows through";
+    eng::Transform* confirm = gm->settlePanel->transform().Find("settle_confirm_btn");
+    ASSERT_NE(confirm, nullptr);
+    const eng::ui::Rect under = eng::ui::RectTransform::WorldRectOf(*confirm);
+    const eng::ui::Rect over = eng::ui::RectTransform::WorldRectOf(award->transform());
+    EXPECT_TRUE(over.Contains(under.min()) && over.Contains(under.max()));
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ namespace {
 struct TempDir {
     std::string path;
     TempDir() {
-        path = (fs::temp_directory_path() / ("hs-test-" + std::to_string(::getpid()) + "-" +
-                                             std::to_string(counter++)))
+        path = (fs::temp_directory_path() /
+                ("hs-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
                    .string();
         fs::remove_all(path);
         fs::create_directories(path);
@@ -37,7 +37,8 @@ TEST(FilesTest, PreferencesSurviveARestart) {
     EXPECT_EQ(app.prefs().GetInt("FirstHidder"), 1);
     EXPECT_EQ(app.prefs().GetString("SignData"), "2026-12-23");
     EXPECT_FLOAT_EQ(app.prefs().GetFloat("volume"), 0.5f);
-    EXPECT_EQ(app.prefs().GetInt("SignData", 9), 9) << "a string key read as an int gives the default";
+    EXPECT_EQ(app.prefs().GetInt("SignData", 9), 9)
+        << "a string key read as an int gives the default";
     EXPECT_FALSE(app.prefs().HasKey("FirstHunter"));
 }
 
@@ -107,9 +108,9 @@ TEST(FilesTest, OnlyFiniteFloatsAreStored) {
     {
         Application app({1, dir.path});
         app.prefs().SetFloat("vol", 0.25f);
-        for (float bad : {std::numeric_limits<float>::infinity(),
-                          -std::numeric_limits<float>::infinity(),
-                          std::numeric_limits<float>::quiet_NaN()}) {
+        for (float bad :
+             {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+              std::numeric_limits<float>::quiet_NaN()}) {
             LogCapture log;
             app.prefs().SetFloat("vol", bad);
             EXPECT_EQ(log.Count(LogLevel::Warning), 1);

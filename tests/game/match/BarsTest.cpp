@@ -29,6 +29,7 @@ TEST_F(BarsTest, RepairBarFollowsTheMachineAndClosesWithoutOne) {
     RepairPanel* bar = MakeBar<RepairPanel>("RepairPanel");
     machines[0]->repairTimer = 10.0f;  // half of 20
     cm->currentMachine = machines[0];
+    cm->repair = true;
     bar->SetWndState(true);
     app.Step(1.0 / 60);
     EXPECT_FLOAT_EQ(Fill(bar->image_Prg), 0.5f);

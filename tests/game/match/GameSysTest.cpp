@@ -28,22 +28,21 @@ class GameSysTest : public MatchFixture {
     }
 };
 
-TEST_F(GameSysTest, GuideShowsTheRolePageEveryMatchWithThreeOnScreenAndNoMovement) {
+TEST_F(GameSysTest, GuideShowsTheRolePageEveryMatchWithoutACountAndNoMovement) {
     app.prefs().SetInt("FirstHidder", 1);  // a hider's match was played before
     LoadGame(true);
     gs->EndCG();
     EXPECT_TRUE(guide->activeSelf());
     EXPECT_TRUE(guide->transform().GetChild(0)->gameObject()->activeSelf());
     EXPECT_FALSE(guide->transform().GetChild(1)->gameObject()->activeSelf());
-    EXPECT_TRUE(gs->countText->gameObject()->activeSelf());
-    EXPECT_EQ(gs->countText->text, "3");
+    EXPECT_FALSE(gs->countText->gameObject()->activeSelf()) << "no digit behind the guide";
     EXPECT_FALSE(gs->tranferBg->activeSelf());
     EXPECT_TRUE(gs->playerUI->activeSelf());
     EXPECT_FALSE(gs->timeline->activeSelf());
     EXPECT_EQ(gs->player->transform().position(), (eng::Vec3{1, 0, 2}));
     Run(5.0);
     EXPECT_TRUE(guide->activeSelf()) << "the guide waits for its close button";
-    EXPECT_EQ(gs->countText->text, "3");
+    EXPECT_FALSE(gs->countText->gameObject()->activeSelf());
     EXPECT_FALSE(controller->canMove);
     EXPECT_FALSE(gs->startGame);
 }

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "tests/game/ai/AiTestScene.h"
 #include "game/ai/hiders/fsm/AIPlayer.h"
 #include "game/ai/hunter/fsm/Enemy.h"
+#include "tests/game/ai/AiTestScene.h"
 
 namespace fsmtest {
 
