@@ -17,13 +17,9 @@ class Scene : public aitest::Scene {
     // The state-machine hunter at `pos` facing +Z, tag "Enemy", with a solid capsule.
     Enemy* AddEnemy(eng::Vec3 pos, bool withAgent = false) {
         app.BeginBuild();
-        eng::GameObject* g = app.CreateObject("Enemy");
+        eng::GameObject* g = matchscene::AddHunterObject(app, pos);
         g->SetTag("Enemy");
-        g->transform().SetPosition(pos);
-        app.CreateObject("EnemyBody", &g->transform());
-        auto* c = g->AddComponent<eng::CapsuleCollider>();
-        c->center = {0.0f, 1.0f, 0.0f};
-        c->radius = 0.4f;
+        matchscene::AddBodyCapsule(g);
         if (withAgent) g->AddComponent<eng::NavMeshAgent>();
         g->AddComponent<eng::Animator>()->controller = aitest::CharacterController();
         Enemy* e = g->AddComponent<Enemy>();
@@ -36,14 +32,7 @@ class Scene : public aitest::Scene {
     AIPlayer* AddStudent(const std::string& name, eng::Vec3 pos,
                          AIPlayerType type = AIPlayerType::Advanced, bool withAgent = false) {
         app.BeginBuild();
-        eng::GameObject* g = app.CreateObject(name);
-        g->SetLayer(eng::LayerMask::NameToLayer("Player"));
-        g->SetTag("Player");
-        g->transform().SetPosition(pos);
-        app.CreateObject(name + "Body", &g->transform());
-        auto* c = g->AddComponent<eng::CapsuleCollider>();
-        c->center = {0.0f, 1.0f, 0.0f};
-        c->radius = 0.4f;
+        eng::GameObject* g = matchscene::AddHiderObject(app, name, pos);
         if (withAgent) g->AddComponent<eng::NavMeshAgent>();
         g->AddComponent<eng::Animator>()->controller = aitest::CharacterController();
         AIPlayer* ai = g->AddComponent<AIPlayer>();
