@@ -52,7 +52,7 @@ struct Options {
     std::string lang;  // "" the kept choice
     std::string menu;  // --menu: the menu state of a screenshot
     std::vector<MenuVerb> verbs;  // the menu verbs, in command-line order
-    bool botInWindow = false;  // --bot given without --headless: the bot plays in the window
+    bool botInWindow = false;     // --bot given without --headless: the bot plays in the window
     double quitAfter = 0;
     std::string fpsReport;
 };

@@ -25,12 +25,12 @@ struct WindowOptions {
     // Given on the command line; what is not given comes from the window the player left.
     bool sizeGiven = false;
     bool fullscreenGiven = false;
-    std::string screenshot;   // --screenshot FILE ("" plays normally)
-    double at = 0.0;          // --at SECONDS of game time for the screenshot [limit: >= 0]
-    bool hidden = false;      // no window on screen (tests)
-    std::string font;         // font override; "" the preference "font" or our default
-    double quitAfter = 0;     // --quit-after SECONDS of real time, then close (0: never)
-    std::string fpsReport;    // --fps-report FILE: frame-rate figures written at the end
+    std::string screenshot;  // --screenshot FILE ("" plays normally)
+    double at = 0.0;         // --at SECONDS of game time for the screenshot [limit: >= 0]
+    bool hidden = false;     // no window on screen (tests)
+    std::string font;        // font override; "" the preference "font" or our default
+    double quitAfter = 0;    // --quit-after SECONDS of real time, then close (0: never)
+    std::string fpsReport;   // --fps-report FILE: frame-rate figures written at the end
 };
 
 // Reads "1280x720" (also "1280X720"); false for anything else or sizes outside 64..16384.

@@ -34,9 +34,9 @@ void BM_FrameLoop(benchmark::State& state) {
     }
     for (int i = 0; i < 5; ++i) app.Step(1.0 / 60);
     for (auto _ : state) app.Step(1.0 / 60);
-    state.counters["ns_per_behaviour"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * (behaviours + 200),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_behaviour"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * (behaviours + 200),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameLoop)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "content/framework/UiBuild.h"
-#include "content/game/FsmGameScene.h"
 #include "content/game/Effects.h"
+#include "content/game/FsmGameScene.h"
 #include "content/texts/LanguageSwitch.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"

@@ -124,7 +124,7 @@ const std::vector<TextPair> kTexts = {
     {"语言", "Language"},
     {"中文", "English"},  // the language on screen, by its own name
     {"对手AI", "Opponent AI"},
-    {"经典", "Classic"},     // the direct-switch AI
+    {"经典", "Classic"},  // the direct-switch AI
     {"状态机", "State machine"},
     {"继续游戏", "Resume"},
     {"返回大厅", "Back to lobby"},

@@ -8,7 +8,9 @@
 
 namespace eng {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 Transform* CloneMap::MapTransform(Transform* original) const {
     if (!original) return nullptr;

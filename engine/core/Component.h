@@ -25,7 +25,7 @@ class Sequence;
 class CloneMap;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -49,10 +49,10 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-protected:
+  protected:
     Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
-private:
+  private:
     friend class GameObject;
     friend class Application;
     GameObject* owner_ = nullptr;
@@ -65,7 +65,7 @@ private:
 
 // Maps objects of an original hierarchy to their copies during Instantiate(object).
 class CloneMap {
-public:
+  public:
     void Add(const Object* from, Object* to) { pairs_.emplace_back(from, to); }
     // The copy of `original` if it was part of the copied hierarchy, else `original` itself.
     template <class T>
@@ -78,13 +78,13 @@ public:
     // Same for a transform: the transform of the copied object.
     Transform* MapTransform(Transform* original) const;
 
-private:
+  private:
     std::vector<std::pair<const Object*, Object*>> pairs_;
 };
 
 template <class Derived, class Base = Component>
 class ClonableComponent : public Base {
-public:
+  public:
     using Base::Base;
     std::unique_ptr<Component> CloneComponent() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
@@ -92,7 +92,7 @@ public:
 };
 
 class Behaviour : public Component {
-public:
+  public:
     Behaviour() = default;
     ~Behaviour() override;
 
@@ -126,10 +126,10 @@ public:
 
     bool started() const { return started_; }
 
-protected:
+  protected:
     Behaviour(const Behaviour& other) : Component(other) {}
 
-private:
+  private:
     friend class Application;
     bool started_ = false;
     std::vector<std::pair<std::string, std::function<void()>>> handlers_;

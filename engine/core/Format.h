@@ -16,7 +16,8 @@ inline void FormatRest(std::ostringstream& out, std::string_view fmt) {
     }
 }
 template <class T, class... Rest>
-void FormatRest(std::ostringstream& out, std::string_view fmt, const T& first, const Rest&... rest) {
+void FormatRest(std::ostringstream& out, std::string_view fmt, const T& first,
+                const Rest&... rest) {
     for (size_t i = 0; i < fmt.size(); ++i) {
         char c = fmt[i];
         if ((c == '{' || c == '}') && i + 1 < fmt.size() && fmt[i + 1] == c) {

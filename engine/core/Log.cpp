@@ -13,16 +13,25 @@ Log::Sink& CurrentSink() {
 }
 }  // namespace
 
-void Log::SetLevel(LogLevel level) { levelValue_ = static_cast<int>(level); }
-LogLevel Log::Level() { return static_cast<LogLevel>(levelValue_); }
+void Log::SetLevel(LogLevel level) {
+    levelValue_ = static_cast<int>(level);
+}
+LogLevel Log::Level() {
+    return static_cast<LogLevel>(levelValue_);
+}
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        default: return "off";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        default:
+            return "off";
     }
 }
 
@@ -38,7 +47,9 @@ void Log::Write(LogLevel level, std::string_view message) {
     if (level >= LogLevel::Warning) std::fflush(out);
 }
 
-void Log::SetSink(Sink sink) { CurrentSink() = std::move(sink); }
+void Log::SetSink(Sink sink) {
+    CurrentSink() = std::move(sink);
+}
 
 LogCapture::LogCapture(LogLevel level) : previous_(Log::Level()) {
     Log::SetLevel(level);

@@ -15,7 +15,7 @@ namespace eng {
 enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, Off = 4 };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
     // Messages below this level are dropped. Default: Warning.
     static void SetLevel(LogLevel level);
@@ -27,13 +27,13 @@ public:
     static void SetSink(Sink sink);
     static const char* LevelName(LogLevel level);
 
-private:
+  private:
     static int levelValue_;
 };
 
 // Collects log lines while alive (and still lets warnings reach nobody else). For tests.
 class LogCapture {
-public:
+  public:
     explicit LogCapture(LogLevel level = LogLevel::Debug);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -49,15 +49,15 @@ public:
     bool Contains(std::string_view needle, LogLevel level = LogLevel::Debug) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<Line> lines_;
     LogLevel previous_;
 };
 
 }  // namespace eng
 
-#define ENG_LOG(level, ...)                                                  \
-    do {                                                                     \
+#define ENG_LOG(level, ...)                                                                   \
+    do {                                                                                      \
         if (::eng::Log::Enabled(level)) ::eng::Log::Write(level, ::eng::Format(__VA_ARGS__)); \
     } while (0)
 #define LOG_DEBUG(...) ENG_LOG(::eng::LogLevel::Debug, __VA_ARGS__)

@@ -8,7 +8,7 @@
 namespace eng {
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object() = default;
     Object(const Object&);
@@ -18,7 +18,7 @@ public:
     // Expires when the object is freed; what `Ref` watches.
     std::weak_ptr<int> lifeToken() const { return life_; }
 
-private:
+  private:
     std::shared_ptr<int> life_;
     uint64_t id_;
 };
@@ -27,7 +27,7 @@ private:
 // across scene loads (the game manager's match controller, say) never dangles.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(T* p) { Reset(p); }  // NOLINT: implicit on purpose, like a pointer
     void Reset(T* p = nullptr) {
@@ -44,7 +44,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<int> life_;
 };

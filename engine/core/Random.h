@@ -7,7 +7,7 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed);
     uint32_t NextU32();
@@ -18,7 +18,7 @@ public:
     // Uniform real in [0, 1], both ends included.
     float Value();
 
-private:
+  private:
     uint32_t s_[4] = {1, 2, 3, 4};
 };
 

@@ -19,12 +19,12 @@
 namespace eng {
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         enum class Wake { Now, Scaled, Unscaled, NextFrame, Until };
         Wake wake = Wake::Now;
-        int64_t wakeAt = 0;          // microseconds on the scaled or unscaled clock
-        int64_t nowScaled = 0;       // this sequence's own notion of "now"
+        int64_t wakeAt = 0;     // microseconds on the scaled or unscaled clock
+        int64_t nowScaled = 0;  // this sequence's own notion of "now"
         int64_t nowUnscaled = 0;
         uint64_t suspendFrame = 0;
         std::function<bool()> until;
@@ -57,7 +57,7 @@ public:
     }
     Handle Release() { return std::exchange(h_, {}); }
 
-private:
+  private:
     Handle h_;
 };
 
@@ -96,7 +96,9 @@ struct NextFrameAwaiter {
     }
     void await_resume() const noexcept {}
 };
-inline NextFrameAwaiter NextFrame() { return {}; }
+inline NextFrameAwaiter NextFrame() {
+    return {};
+}
 
 // co_await WaitUntil(pred): checked once per frame from the next frame on.
 struct WaitUntilAwaiter {
@@ -109,6 +111,8 @@ struct WaitUntilAwaiter {
     }
     void await_resume() const noexcept {}
 };
-inline WaitUntilAwaiter WaitUntil(std::function<bool()> pred) { return {std::move(pred)}; }
+inline WaitUntilAwaiter WaitUntil(std::function<bool()> pred) {
+    return {std::move(pred)};
+}
 
 }  // namespace eng

@@ -87,8 +87,12 @@ void Transform::SetSiblingIndex(int index) {
     sib.insert(sib.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* cur = this;
@@ -117,8 +121,12 @@ bool Transform::IsChildOf(const Transform* other) const {
     return false;
 }
 
-Vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
-Vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
+Vec3 Transform::localEulerAngles() const {
+    return ToEuler(localRotation_);
+}
+Vec3 Transform::eulerAngles() const {
+    return ToEuler(rotation());
+}
 
 Vec3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;

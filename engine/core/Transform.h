@@ -13,7 +13,7 @@ namespace eng {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* owner) : owner_(owner) { Touch(); }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -87,7 +87,7 @@ public:
     // The newest stamp handed out so far, by any transform.
     static uint64_t latestChangeStamp() { return s_latestStamp; }
 
-private:
+  private:
     friend class GameObject;
     friend class Application;
     void Detach();

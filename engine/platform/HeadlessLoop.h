@@ -10,7 +10,7 @@ namespace eng {
 class Application;
 
 class HeadlessLoop {
-public:
+  public:
     // frameSeconds: the fixed frame time [limit: > 0; default 1/60 s].
     explicit HeadlessLoop(Application& app, double frameSeconds = 1.0 / 60.0);
     // Runs exactly `frames` frames.
@@ -21,7 +21,7 @@ public:
     double frameSeconds() const { return frame_; }
     int64_t framesRun() const { return frames_; }
 
-private:
+  private:
     Application& app_;
     double frame_;
     int64_t frames_ = 0;

@@ -55,8 +55,9 @@ void Machine::Update() {
 
     // Decoded: the repairer is released.
     if (eng::GameObject* repairer = repairPlayer) {
-        decodedBy_ =
-            repairer->GetComponent<AiPlayer>() || repairer->GetComponent<AIPlayer>() ? "ai" : "human";
+        decodedBy_ = repairer->GetComponent<AiPlayer>() || repairer->GetComponent<AIPlayer>()
+                         ? "ai"
+                         : "human";
         if (auto* human = repairer->GetComponent<ThirdPersonController>()) {
             human->OutMachine();
             repairPlayer = nullptr;

@@ -42,7 +42,7 @@ TEST_F(LifecycleTest, AwakeEnableStartUpdateInOrder) {
     app.Step(1.0 / 60);
     app.Step(1.0 / 60);
     EXPECT_EQ(events, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
-                                                 "a.Update"}));
+                                                "a.Update"}));
 }
 
 TEST_F(LifecycleTest, AwakeWaitsForFirstActivationAndOnEnableRunsEveryTime) {
@@ -56,8 +56,8 @@ TEST_F(LifecycleTest, AwakeWaitsForFirstActivationAndOnEnableRunsEveryTime) {
     parent->SetActive(true);
     parent->SetActive(false);
     parent->SetActive(true);
-    EXPECT_EQ(events, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable",
-                                                 "c.OnEnable"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable"}));
 }
 
 TEST_F(LifecycleTest, BuildScopeDefersAwakeUntilFieldsAreSet) {
@@ -175,7 +175,9 @@ TEST_F(LifecycleTest, DeepCopyKeepsHierarchyAndRemapsReferences) {
 TEST_F(LifecycleTest, MessagesReachNamedHandlers) {
     struct Listener : Behaviour {
         int hits = 0;
-        Listener() { SetMessageHandler("AttackEvent", [this] { ++hits; }); }
+        Listener() {
+            SetMessageHandler("AttackEvent", [this] { ++hits; });
+        }
     };
     GameObject* g = app.CreateObject("g");
     auto* l = g->AddComponent<Listener>();

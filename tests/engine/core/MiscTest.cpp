@@ -83,7 +83,10 @@ TEST(TraceTest, LinesCarryTimeEventAndEscapedFieldsInOrder) {
     eng::Trace::ClearCaptured();
     eng::Trace::CaptureInMemory(true);
     for (int i = 0; i < 30; ++i) app.Step(1.0 / 60);
-    eng::Trace::Emit("tip").Str("text", "你成功破译一台密码机+100 \"q\"").Int("n", 3).Bool("final", true);
+    eng::Trace::Emit("tip")
+        .Str("text", "你成功破译一台密码机+100 \"q\"")
+        .Int("n", 3)
+        .Bool("final", true);
     eng::Trace::CaptureInMemory(false);
     eng::Trace::Emit("ignored").Int("n", 1);
     EXPECT_EQ(eng::Trace::Captured(),

@@ -65,7 +65,8 @@ TEST(SceneTest, StartupHookRunsOnceAfterObjectsExistAndBeforeStart) {
     Counter::hookRan = false;
     int hookRuns = 0;
     bool sawObject = false;
-    app.RegisterScene("Main", [](Application& a) { a.CreateObject("menu")->AddComponent<Counter>(); });
+    app.RegisterScene("Main",
+                      [](Application& a) { a.CreateObject("menu")->AddComponent<Counter>(); });
     app.SetStartupHook([&] {
         ++hookRuns;
         sawObject = app.Find("menu") != nullptr;
