@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -23,6 +24,7 @@
 #include "engine/core/Trace.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "game/ai/AiGeneration.h"
+#include "game/data/Data.h"
 #include "game/menus/Calendar.h"
 
 namespace app {
@@ -302,9 +304,8 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
         return usage("--ai must be direct or fsm");
     }
     if (!opt.props.empty()) {
-        static const std::set<std::string> kKeys = {
-            "bloodBag",    "speedShoes", "perspectivePowder",
-            "flashCamera", "ITill",      "invisibleClothes"};
+        static const std::set<std::string> kKeys(std::begin(Data::kPropKeys),
+                                                 std::end(Data::kPropKeys));
         std::vector<std::string> keys = SplitProps(opt.props);
         std::set<std::string> seen;
         if (keys.size() > 3) return usage("--props takes at most three props");

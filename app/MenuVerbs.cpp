@@ -21,8 +21,7 @@ namespace app {
 
 namespace {
 
-const char* const kKeys[6] = {"bloodBag",    "speedShoes", "perspectivePowder",
-                              "flashCamera", "ITill",      "invisibleClothes"};
+const auto& kKeys = Data::kPropKeys;
 // The character store's button of each id.
 const char* const kStoreButtons[7] = {"player1", "player2", "player3", "player4",
                                       "enemy1",  "enemy2",  "enemy3"};
@@ -229,10 +228,8 @@ std::string SaveLine(eng::Application& app) {
     for (size_t i = 0; i < pd->characterChip.size(); ++i) {
         fragments += (i ? "," : "") + std::to_string(pd->characterChip[i]);
     }
-    const int stock[6] = {pd->bloodBag,    pd->speedShoes, pd->perspectivePowder,
-                          pd->flashCamera, pd->ITill,      pd->invisibleClothes};
     for (int i = 0; i < 6; ++i) {
-        props += eng::Format("{}{}:{}", i ? "," : "", kKeys[i], stock[i]);
+        props += eng::Format("{}{}:{}", i ? "," : "", kKeys[i], *PropStock(*pd, kKeys[i]));
     }
     eng::Preferences& prefs = app.prefs();
     return eng::Format(

@@ -21,6 +21,7 @@
 #include "game/adverts/Native_Selfad.h"
 #include "game/adverts/loadingEnable.h"
 #include "game/data/Constants.h"
+#include "game/data/Data.h"
 #include "game/framework/GameManager.h"
 #include "game/menus/Calendar.h"
 #include "game/menus/CharacterPanel.h"
@@ -55,8 +56,7 @@ const Color kMuted{0.55f, 0.58f, 0.66f};
 const Color kVideo{0.42f, 0.36f, 0.86f};
 
 // The six props in their fixed order: key and icon.
-const char* const kPropKeys[6] = {"bloodBag",    "speedShoes", "perspectivePowder",
-                                  "flashCamera", "ITill",      "invisibleClothes"};
+const auto& kPropKeys = Data::kPropKeys;
 const char* const kPropIcons[6] = {"PeekIcon/sd_daoju_1", "PeekIcon/sd_daoju_2",
                                    "PeekIcon/sd_daoju_5", "PeekIcon/sd_daoju_6",
                                    "PeekIcon/sd_daoju_7", "PeekIcon/sd_daoju_8"};

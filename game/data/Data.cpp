@@ -25,12 +25,12 @@ constexpr IntField kHead[] = {{"money", &Data::money},
                               {"day2", &Data::day2},
                               {"level", &Data::level},
                               {"levelPrg", &Data::levelPrg}};
-constexpr IntField kProps[] = {{"bloodBag", &Data::bloodBag},
-                               {"speedShoes", &Data::speedShoes},
-                               {"perspectivePowder", &Data::perspectivePowder},
-                               {"flashCamera", &Data::flashCamera},
-                               {"ITill", &Data::ITill},
-                               {"invisibleClothes", &Data::invisibleClothes}};
+constexpr IntField kProps[] = {{Data::kPropKeys[0], &Data::bloodBag},
+                               {Data::kPropKeys[1], &Data::speedShoes},
+                               {Data::kPropKeys[2], &Data::perspectivePowder},
+                               {Data::kPropKeys[3], &Data::flashCamera},
+                               {Data::kPropKeys[4], &Data::ITill},
+                               {Data::kPropKeys[5], &Data::invisibleClothes}};
 
 }  // namespace
 

@@ -25,6 +25,10 @@ class Data {
     int ITill = 0;
     int invisibleClothes = 0;
 
+    // The six item props' keys, in the file's (and the stores') order.
+    static constexpr const char* kPropKeys[6] = {"bloodBag",    "speedShoes", "perspectivePowder",
+                                                 "flashCamera", "ITill",      "invisibleClothes"};
+
     // The one-line JSON object of the save file, keys in field order.
     eng::Json ToJson() const;
     // Reads the values of `json` by key over `out` (absent keys keep their creation values).

@@ -21,8 +21,7 @@ namespace {
 int PlayerData::*const kStock[6] = {
     &PlayerData::bloodBag,    &PlayerData::speedShoes, &PlayerData::perspectivePowder,
     &PlayerData::flashCamera, &PlayerData::ITill,      &PlayerData::invisibleClothes};
-const char* const kKeys[6] = {"bloodBag",    "speedShoes", "perspectivePowder",
-                              "flashCamera", "ITill",      "invisibleClothes"};
+const auto& kKeys = Data::kPropKeys;
 
 eng::GameObject* Child(eng::GameObject* go, int index) {
     if (!go || index >= go->transform().childCount()) return nullptr;

@@ -11,23 +11,7 @@ namespace {
 using aitest::Scene;
 
 const char* Name(EnemyAIState s) {
-    switch (s) {
-        case EnemyAIState::Idel:
-            return "Idel";
-        case EnemyAIState::Attack:
-            return "Attack";
-        case EnemyAIState::Patrol:
-            return "Patrol";
-        case EnemyAIState::Observe:
-            return "Observe";
-        case EnemyAIState::Chase:
-            return "Chase";
-        case EnemyAIState::End:
-            return "End";
-        case EnemyAIState::ChaseRepair:
-            return "ChaseRepair";
-    }
-    return "?";
+    return ToString(s);
 }
 
 TEST(EnemyAI, RepairAlarmTurnsEveryRequestIntoChaseRepairButNeverLeavesEnd) {
