@@ -37,26 +37,18 @@ void NavMeshAgent::OnDisable() {
     if (!world_) return;
     // An inactive character drops its errand; it starts afresh where it is re-enabled.
     hasPath_ = false;
-    requestSent_ = false;
+    planWanted_ = false;
     world_->Unregister(this);
     world_ = nullptr;
-    storedVelocity_ = Vec3{};
+    velocity_ = Vec3{};
 }
 
 bool NavMeshAgent::SetDestination(Vec3 target) {
-    if (!world_ || crowdIndex_ < 0) return false;
+    if (!world_ || !onMesh_) return false;
     if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z)) {
         return false;
     }
-    if (world_->SlideTarget(*this, target)) return true;
-    const Vec3 oldDestination = destination_;
-    destination_ = target;
-    if (!world_->RequestTarget(*this)) {
-        destination_ = oldDestination;
-        return false;
-    }
-    hasPath_ = true;
-    return true;
+    return world_->RequestTarget(*this, target);
 }
 
 void NavMeshAgent::SetIsStopped(bool stopped) {
@@ -64,19 +56,15 @@ void NavMeshAgent::SetIsStopped(bool stopped) {
 }
 
 Vec3 NavMeshAgent::velocity() const {
-    return world_ ? world_->AgentVelocity(*this) : storedVelocity_;
+    return velocity_;
 }
 
 void NavMeshAgent::SetVelocity(Vec3 v) {
-    if (world_) {
-        world_->SetAgentVelocity(*this, v);
-    } else if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) {
-        storedVelocity_ = v;
-    }
+    if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) velocity_ = v;
 }
 
 bool NavMeshAgent::pathPending() const {
-    return world_ && world_->IsPlanning(*this);
+    return hasPath_ && planWanted_;
 }
 
 float NavMeshAgent::remainingDistance() const {
@@ -86,8 +74,7 @@ float NavMeshAgent::remainingDistance() const {
 
 void NavMeshAgent::ResetPath() {
     hasPath_ = false;
-    requestSent_ = false;
-    if (world_) world_->StopAgent(*this);
+    planWanted_ = false;
 }
 
 bool NavMeshAgent::Warp(Vec3 position) {
@@ -97,12 +84,10 @@ bool NavMeshAgent::Warp(Vec3 position) {
     NavMeshHit hit;
     if (!world.Sample(position, world.settings.snapDistance, hit)) return false;
     hasPath_ = false;
-    requestSent_ = false;
-    approaching_ = false;
-    storedVelocity_ = Vec3{};
+    planWanted_ = false;
+    velocity_ = Vec3{};
     const float offset = std::isfinite(baseOffset) ? baseOffset : 0.0f;
-    if (world_ && crowdIndex_ >= 0) world_->RemoveFromCrowd(*this);
-    storedVelocity_ = Vec3{};
+    if (world_) world_->Leave(*this);
     transform().SetPosition(hit.position + Vec3(0, offset, 0));
     navPosition_ = hit.position;
     if (world_) world_->Place(*this);

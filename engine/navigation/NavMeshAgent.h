@@ -1,26 +1,28 @@
 // A character that walks the nav mesh: the AI students and the hunter. Give it a destination and
-// DetourCrowd steers it there around walls and the other agents, at `speed`, changing speed by at
-// most `acceleration`; it writes its object's position (and, with `updateRotation`, its yaw)
-// in the Navigation phase of every frame (after Update, delayed calls, sequences and tweens).
+// it follows the shortest path there, at `speed`, changing speed by at most `acceleration`; it
+// writes its object's position (and, with `updateRotation`, its yaw) in the Navigation phase of
+// every frame (after Update, delayed calls, sequences and tweens).
 //
-// Path state: SetDestination starts a path (pathPending until the crowd has planned it, which
-// happens in the same frame's Navigation phase for most paths, over a few frames for long ones
-// across a crowded level); hasPath stays true until the agent arrives (within
-// `stoppingDistance`, or 5 cm when that is 0), ResetPath or Warp. Arrival clears the path:
-// hasPath false, remainingDistance 0. A destination less than 1 m from the current one slides
-// the end of the planned path there instead of planning again, so a chase may set one every
-// frame.
+// Path state: SetDestination starts a path (pathPending until the frame's Navigation phase plans
+// it); hasPath stays true until the agent arrives (within `stoppingDistance`, or 5 cm when that
+// is 0), ResetPath or Warp. Arrival clears the path: hasPath false, remainingDistance 0. A path
+// is planned once per destination: a destination less than 1 m from the one the path was
+// planned for moves the end of the path there instead, so a chase may set one every frame.
 //
-// Agents steer round each other; one that means to move but is held without headway for a
-// second (two students crawling into each other in a desk aisle, the hunter behind a downed
-// student) squeezes past for 2.5 s: it neither steers round nor pushes against the others,
-// who still make room for it. Walls always hold.
+// Every step slides along the mesh surface, so an agent never leaves the mesh nor passes a
+// wall. Agents keep apart and step aside for one ahead of them; one that means to move but is
+// held without headway for a second (two students crawling into each other in a desk aisle,
+// the hunter behind a downed student) plans its path again from where it stands and squeezes
+// past for 2.5 s: it neither steps aside for nor pushes against the others, who still make room
+// for it. Walls always hold.
 //
-// Lifecycle: the agent joins the crowd when its object is active and a mesh exists (agents
-// created before the bake join right after it), leaves it while the object is inactive and
-// comes back where the object stands. Moving the object's transform by hand places the agent
-// there (keeping its destination). Costs: see NavMesh.h.
+// Lifecycle: the agent stands on the mesh when its object is active and a mesh exists (agents
+// created before the bake are placed right after it), leaves it while the object is inactive
+// and comes back where the object stands. Moving the object's transform by hand places the
+// agent there (keeping its destination). Costs: see NavMesh.h.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -53,7 +55,7 @@ class NavMeshAgent : public ClonableComponent<NavMeshAgent> {
     // Stopping brakes the agent and keeps its path; resuming continues along it.
     bool isStopped() const { return stopped_; }
     void SetIsStopped(bool stopped);
-    // The agent's velocity, m/s; writing it replaces the current velocity (the crowd then
+    // The agent's velocity, m/s; writing it replaces the current velocity (the agent then
     // accelerates from it towards the path again).
     Vec3 velocity() const;
     void SetVelocity(Vec3 v);
@@ -67,8 +69,8 @@ class NavMeshAgent : public ClonableComponent<NavMeshAgent> {
     void ResetPath();
     // Moves the agent to the mesh point nearest `position` at once, dropping its path.
     bool Warp(Vec3 position);
-    // In the crowd, standing on the mesh.
-    bool isOnNavMesh() const { return crowdIndex_ >= 0; }
+    // Standing on the mesh.
+    bool isOnNavMesh() const { return onMesh_; }
     // Where the agent stands on the mesh (the object's position minus baseOffset).
     Vec3 nextPosition() const { return navPosition_; }
 
@@ -79,24 +81,24 @@ class NavMeshAgent : public ClonableComponent<NavMeshAgent> {
     friend class NavWorld;
 
     NavWorld* world_ = nullptr;
-    int crowdIndex_ = -1;
+    bool onMesh_ = false;
+    unsigned int polyRef_ = 0;  // the mesh polygon the agent stands on
     Vec3 destination_;
+    Vec3 plannedTo_;  // the destination the current path was planned for
     bool hasPath_ = false;
-    bool requestSent_ = false;  // a destination waits for the crowd's planner
+    bool planWanted_ = false;  // a destination waits for the frame's planning
     bool stopped_ = false;
-    bool approaching_ = false;  // steering the last straight stretch ourselves (see .cpp)
-    Vec3 approachTarget_;
-    float stallTime_ = 0.0f;    // seconds the final approach has made no headway
-    bool slideWanted_ = false;  // a nearby destination arrived while the path was being planned
-    Vec3 slideTo_;
+    std::vector<Vec3> corners_;  // the path's corners after the start, the end last
+    size_t corner_ = 0;          // the corner headed for
+    Vec3 velocity_;
+    Vec3 desired_;    // this frame's wanted velocity
+    Vec3 stepStart_;  // where this frame's step began
     Vec3 navPosition_;
     Vec3 lastWritten_;          // object position written last frame (to notice manual moves)
     bool placeTried_ = false;   // placement failed at lastWritten_; retried when the object moves
-    Vec3 storedVelocity_;       // velocity while off the crowd
+    float stallTime_ = 0.0f;    // seconds the final metre has made no headway
     float jamTime_ = 0.0f;      // seconds meant to move without headway
     float squeezeTime_ = 0.0f;  // seconds left passing through other agents instead of round
-    bool planPending_ = false;  // walking a partial path while the full one is being planned
-    unsigned planSerial_ = 0;   // numbers the agent's plans; a newer one drops the older
 };
 
 }  // namespace eng

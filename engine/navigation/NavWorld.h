@@ -1,11 +1,9 @@
 // Per-application navigation state behind NavMesh and NavMeshAgent: the baked Detour mesh, its
-// query object, the crowd and the agents that want to be in it. Internal to engine/navigation
-// (game code uses NavMesh and NavMeshAgent); Detour types are only forward-declared here.
+// query object and the agents that walk it. Internal to engine/navigation (game code uses
+// NavMesh and NavMeshAgent); Detour types are only forward-declared here.
 //
 // It hooks itself into the application when first used: a bake after every scene load, and
-// the crowd update in Phase::Navigation. Before the crowd's update it makes the crowd's first
-// search for new targets and plans long paths in its own queue (see NavWorld.cpp), so that a
-// new target does not cost a new search of the walls around the agent.
+// the agents' step in Phase::Navigation (see NavWorld.cpp for how agents follow their paths).
 #pragma once
 
 #include <cstdint>
@@ -19,20 +17,17 @@
 
 class dtNavMesh;
 class dtNavMeshQuery;
-class dtCrowd;
-struct dtCrowdAgent;
 struct dtQueryFilter;
 
 namespace eng {
 
 class NavMeshAgent;
 
-// Frees a Detour object with Detour's own free function: what holds the mesh, the queries, the
-// crowd and the filter, so that each is freed on one path whoever drops it.
+// Frees a Detour object with Detour's own free function: what holds the mesh, the query and the
+// filter, so that each is freed on one path whoever drops it.
 struct DetourFree {
     void operator()(dtNavMesh* p) const;
     void operator()(dtNavMeshQuery* p) const;
-    void operator()(dtCrowd* p) const;
     void operator()(dtQueryFilter* p) const;
 };
 template <class T>
@@ -59,23 +54,18 @@ class NavWorld : public Service {
     bool Sample(Vec3 p, float maxDistance, NavMeshHit& hit, unsigned int* ref = nullptr) const;
     bool Path(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const;
 
-    // Agents: registered while enabled, in the crowd while a mesh exists and they stand on it.
+    // Agents: registered while enabled, on the mesh while one exists and they stand on it.
     void Register(NavMeshAgent* agent);
     void Unregister(NavMeshAgent* agent);
-    // Puts the agent into the crowd at its object's position; false when off the mesh.
+    // Stands the agent on the mesh at its object's position; false when off the mesh.
     bool Place(NavMeshAgent& agent);
-    void RemoveFromCrowd(NavMeshAgent& agent);
-    bool RequestTarget(NavMeshAgent& agent);  // asks the crowd to plan to agent.destination_
-    // A destination a short way from the current one: slides the end of the planned path
-    // there instead of planning anew (a chase sets one every frame). False: plan anew.
-    bool SlideTarget(NavMeshAgent& agent, Vec3 target);
+    void Leave(NavMeshAgent& agent);
+    // A new destination for the agent: slides the end of its path there when it lies near the
+    // destination the path was planned for, otherwise asks for a plan in the frame's step.
+    bool RequestTarget(NavMeshAgent& agent, Vec3 target);
     float PathLength(const NavMeshAgent& agent) const;
-    bool IsPlanning(const NavMeshAgent& agent) const;
-    Vec3 AgentVelocity(const NavMeshAgent& agent) const;
-    void SetAgentVelocity(NavMeshAgent& agent, Vec3 v);
-    void StopAgent(NavMeshAgent& agent);  // drops the crowd's move target
 
-    // The frame's crowd step (Phase::Navigation).
+    // The frame's agent step (Phase::Navigation).
     void Step();
 
     NavBakeSettings settings;
@@ -84,41 +74,32 @@ class NavWorld : public Service {
     int polyCount = 0;
 
   private:
-    // Drops the mesh, its queries, the crowd and the planning queue (agents are the caller's):
-    // the one place they are freed.
+    // Drops the mesh and its query (agents are the caller's): the one place they are freed.
     void FreeMesh();
     bool Bake(const std::vector<NavBox>& boxes, bool mayReuse);
     // Nearest point among the polygons overlapping the box of half size `reach` around `p`
     // (clipped to the mesh), no further than `maxDistance`; false when there is none.
     bool NearestInBox(Vec3 p, float reach, float maxDistance, float& best, unsigned int& found,
                       Vec3& nearest) const;
-    // The crowd's quick first search towards a newly requested target (see .cpp).
-    void PlanRequest(NavMeshAgent& agent, float dt);
-    // Full plans for targets the quick search did not reach (see .cpp).
-    struct PlanJob {
-        NavMeshAgent* agent = nullptr;
-        unsigned serial = 0;
-        uint64_t startFrame = 0;  // the first frame the search may run in
-        unsigned int startRef = 0, endRef = 0;
-        float startPos[3] = {0, 0, 0}, endPos[3] = {0, 0, 0};
-    };
-    void CancelPlan(NavMeshAgent& agent);
-    void RunPlanQueue(float dt);
-    void ApplyPlan(const PlanJob& job, unsigned int status, int count, float dt);
-    void SyncParameters(NavMeshAgent& agent);
-    void SteerApproach(NavMeshAgent& agent, float dt);
-    void ReadBack(NavMeshAgent& agent, float dt);
-    // An agent held without headway for a while squeezes past the others (see .cpp).
-    bool OverlapsAnotherAgent(const NavMeshAgent& agent, const dtCrowdAgent& crowdAgent) const;
-    void WatchForJam(NavMeshAgent& agent, const dtCrowdAgent& crowdAgent, Vec3 before, Vec3 now,
-                     float dt);
+    // Shortest path over the mesh from polygon `startRef` at `from` to `to` (its polygon
+    // `endRef`): the corners after the start, ending at `to` or, when `to` cannot be reached,
+    // at the reachable point nearest it. False when there is no path at all.
+    bool PlanCorners(unsigned int startRef, Vec3 from, unsigned int endRef, Vec3 to,
+                     std::vector<Vec3>& corners, bool* complete) const;
+    void Plan(NavMeshAgent& agent);
+    void Desire(NavMeshAgent& agent, float dt);
+    void KeepApart(float dt);
+    // Moves the agent along the mesh surface towards `by`, stopping at walls.
+    void Slide(NavMeshAgent& agent, Vec3 by);
+    void Finish(NavMeshAgent& agent, Vec3 before, float dt);
+    void WatchForJam(NavMeshAgent& agent, Vec3 before, Vec3 now, float dt);
+    bool OverlapsAnotherAgent(const NavMeshAgent& agent) const;
     void WriteTransform(NavMeshAgent& agent, Vec3 navPos);
 
     Application& app_;
     bool needsBake_ = true;
     DetourPtr<dtNavMesh> mesh_;
     DetourPtr<dtNavMeshQuery> query_;
-    DetourPtr<dtCrowd> crowd_;
     DetourPtr<dtQueryFilter> filter_;
     std::vector<NavMeshAgent*> agents_;  // registration order; null entries compacted per step
     Vec3 meshMin_, meshMax_;             // bounds of the baked geometry
@@ -129,13 +110,7 @@ class NavWorld : public Service {
     mutable std::vector<unsigned int> cornerPolys_;
     mutable std::vector<unsigned int> pathPolys_;
     NavBakeCache bakeCache_;  // the last bake, for the same level loaded again
-    // The plan queue: one sliced search at a time in its own query, jobs in request order.
-    DetourPtr<dtNavMeshQuery> planQuery_;
-    std::vector<PlanJob> planJobs_;
-    size_t planHead_ = 0;       // first job not yet done
-    bool planRunning_ = false;  // the head job's search is under way in planQuery_
-    unsigned int planStatus_ = 0;
-    std::vector<unsigned int> planPath_;  // the finished search, then the merged corridor
+    int onMesh_ = 0;          // agents standing on the mesh (at most settings.maxAgents)
     bool warnedFull_ = false;
 };
 

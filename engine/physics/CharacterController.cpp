@@ -160,7 +160,20 @@ CollisionFlags CharacterController::Move(Vec3 motion) {
         const Vec3 grow(reach, reach, reach);
         world.BeginMove(*this, lo - grow, hi + grow);
     }
-    const Vec3 start = origin + world.Separate(*this, origin, skin * 0.5f, kSeparationIterations);
+    Vec3 start = origin;
+    {
+        // The push goes only as far as nothing stands in its way: another character walking
+        // into this one (the hunter's agent does not see the player) would otherwise press it
+        // into a wall and, once it is more than half-way into a thin one, out on the far side.
+        const Vec3 push = world.Separate(*this, origin, skin * 0.5f, kSeparationIterations);
+        const float len = push.Length();
+        if (len > 1e-6f) {
+            SweepHit hit;
+            bool touched = false;
+            start +=
+                push / len * Cast(world, *this, origin, push / len, len, skin * 0.5f, hit, touched);
+        }
+    }
 
     const bool walking = grounded_ && motion.y <= 0 && stepOffset > 0 &&
                          (motion.x * motion.x + motion.z * motion.z) > 1e-12f;

@@ -456,6 +456,9 @@ struct CoreSweepVisitor : btBroadphaseRayCallback {
                                    kSweepTolerance, t, normal, point)) {
             return;
         }
+        // A shape it leaves or slides along (another character overlapping it) does not stop
+        // it, nor hide the floor or the wall behind it.
+        if (Dot(normal, direction) > -kClosingMin) return;
         if (!found || t < nearest.distance ||
             (t == nearest.distance &&
              e->collider->instanceId() < nearest.entry->collider->instanceId())) {
@@ -465,6 +468,7 @@ struct CoreSweepVisitor : btBroadphaseRayCallback {
         }
     }
     static constexpr float kSweepTolerance = 1e-4f;  // metres short of touching counts as contact
+    static constexpr float kClosingMin = 1e-4f;      // cosine below which a contact is closed in on
 };
 
 struct Pair {

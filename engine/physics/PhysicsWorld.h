@@ -84,6 +84,8 @@ class PhysicsWorld : public Service {
     // ---- the capsule mover
     // Sweeps `self`'s shape from a world centre along a unit direction against solid colliders
     // outside its own hierarchy. Returns false when the path of `distance` metres is free.
+    // Contacts the shape moves away from or slides along (one it overlaps and leaves) are not
+    // hits: the first collider it closes in on is.
     bool Sweep(const Collider& self, Vec3 fromCenter, Vec3 direction, float distance,
                SweepHit& hit);
     // Every sweep and separation of `self` until EndMove stays within the world box lo..hi

@@ -7,9 +7,11 @@
 
 namespace {
 
-// A solid of the level, not one the actor carries.
+// A solid of the level: not one the actor carries, nor a disguise another player wears (a copy
+// of a prop tagged "Player", which walks with its wearer and is no wall).
 bool IsSolid(const eng::Collider* c, const eng::GameObject& actor) {
     return c && !c->isTrigger && c->navArea == eng::NavArea::Obstacle &&
+           !c->gameObject()->CompareTag("Player") &&
            !c->gameObject()->transform().IsChildOf(&actor.transform());
 }
 
@@ -22,20 +24,20 @@ bool InsideSolid(eng::Vec3 p, const eng::GameObject& actor) {
     return false;
 }
 
-// Whether the segment meets a solid of the level, looked at from both ends (a line test that
-// starts inside a box does not see it).
-bool ThroughSolid(eng::Vec3 a, eng::Vec3 b, const eng::GameObject& actor) {
+// The solid of the level the segment meets, looked at from both ends (a line test that starts
+// inside a box does not see it); null when there is none.
+const eng::Collider* ThroughSolid(eng::Vec3 a, eng::Vec3 b, const eng::GameObject& actor) {
     const eng::Vec3 d = b - a;
     const float len = d.Length();
-    if (len < 1e-4f) return false;
+    if (len < 1e-4f) return nullptr;
     for (int pass = 0; pass < 2; ++pass) {
         const eng::Vec3 from = pass == 0 ? a : b;
         const eng::Vec3 dir = (pass == 0 ? d : d * -1.0f) / len;
         for (const eng::RaycastHit& h : eng::Physics::RaycastAll(from, dir, len)) {
-            if (IsSolid(h.collider, actor)) return true;
+            if (IsSolid(h.collider, actor)) return h.collider;
         }
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace
@@ -54,11 +56,12 @@ void MotionWatch::Feed(const eng::GameObject& actor, const char* kind, eng::Vec3
             hasClear_ = true;
         }
     } else if (eng::Distance(probe, lastClear_) >= kSampleStep && !InsideSolid(probe, actor)) {
-        if (ThroughSolid(lastClear_, probe, actor)) {
+        if (const eng::Collider* wall = ThroughSolid(lastClear_, probe, actor)) {
             ++crossings_;
             eng::Trace::Emit("wall_cross")
                 .Str("who", who)
                 .Str("kind", kind)
+                .Str("through", wall->gameObject()->name())
                 .Num("x", lastClear_.x)
                 .Num("z", lastClear_.z)
                 .Num("toX", probe.x)

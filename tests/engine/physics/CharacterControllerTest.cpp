@@ -199,5 +199,59 @@ TEST_F(CharacterControllerTest, IgnoresTriggersAndItsOwnPartsAndLeavesOverlaps) 
     EXPECT_LT(Feet(cc).x - cc->radius, 10.5f + cc->skinWidth);
 }
 
+// The hunter's capsule walks on into a hider lying against a thin wall or in a corner (its agent
+// steers on the nav mesh and does not see the hider): pushed out of the hunter frame after
+// frame, the hider stays on its own side of the walls and out of the floor.
+TEST_F(CharacterControllerTest, ACharacterWalkingIntoOneAtAWallNeverPushesItThrough) {
+    Floor();
+    const float face = 3.0f - 0.1f;      // near face of the wall along x
+    const float sideFace = 0.4f - 0.1f;  // near face of the wall along z (the corner's cases)
+    Box("Wall", {0, 1.5f, 3}, {40, 3, 0.2f});
+    struct Case {
+        const char* what;
+        bool corner;  // a second wall along z at x = 0.4
+        Vec3 from;    // where the hunter's capsule comes from, relative to the hider's feet
+        float lift;   // its centre above the hider's
+    } cases[] = {
+        {"head-on", false, {0, 0, -1}, 0.0f},
+        {"at an angle", false, {-0.6f, 0, -0.8f}, 0.0f},
+        {"from above the waist", false, {0, 0, -1}, 0.5f},
+        {"into a corner", true, {-0.7f, 0, -0.7f}, 0.0f},
+        {"into a corner, along the side wall", true, {-1, 0, 0}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoxCollider* side = c.corner ? Box("Side", {0.4f, 1.5f, 0}, {0.2f, 3, 5.8f}) : nullptr;
+        const float x = c.corner ? sideFace - 0.35f - 0.05f : 0.0f;
+        CharacterController* cc = Character("Hider", {x, 0.05f, face - 0.35f - 0.05f});
+        cc->radius = 0.35f;
+        cc->height = 1.7f;
+        cc->center = {0, 0.85f, 0};
+        cc->skinWidth = 0.05f;
+        Settle(cc);
+        const Vec3 feet = Feet(cc);
+        GameObject* hunter = GameObject::Create("Enemy");
+        auto* body = hunter->AddComponent<CapsuleCollider>();
+        body->radius = 0.4f;
+        body->height = 2.0f;
+        body->center = {0, 0.98f + c.lift, 0};
+        const Vec3 dir = c.from.Normalized() * -1.0f;
+        for (int i = 0; i < 90; ++i) {
+            // 2 m/s straight through where the hider lies, and beyond.
+            hunter->transform().SetPosition(feet + c.from + dir * (2.0f * kDt * i));
+            cc->Move({0, -2.0f * kDt, 0});
+            ASSERT_LE(Feet(cc).z + cc->radius, face + 1e-3f) << "frame " << i;
+            if (side) {
+                ASSERT_LE(Feet(cc).x + cc->radius, sideFace + 1e-3f) << "frame " << i;
+            }
+            ASSERT_GE(Feet(cc).y, -1e-3f) << "frame " << i;
+        }
+        app.Destroy(cc->gameObject());
+        app.Destroy(hunter);
+        if (side) app.Destroy(side->gameObject());
+        app.Step(kDt);
+    }
+}
+
 }  // namespace
 }  // namespace physics_test
