@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/navigation/NavBake.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/CharacterController.h"
 
 namespace eng {
 
@@ -137,6 +138,7 @@ bool NavWorld::BakeBoxes(const std::vector<NavBox>& boxes) {
 bool NavWorld::Bake(const std::vector<NavBox>& boxes, bool mayReuse) {
     const auto t0 = std::chrono::steady_clock::now();
     needsBake_ = false;
+    FindCapsules();
     // Agents keep their errands across a rebake; they are placed again on the new mesh.
     for (NavMeshAgent* a : agents_) {
         if (a) Leave(*a);
@@ -460,28 +462,38 @@ void NavWorld::Desire(NavMeshAgent& a, float dt) {
     }
     const Vec3 dir = to / d;
     a.desired_ = dir * v;
-    if (a.squeezeTime_ > 0.0f) return;
-    // Step aside for the nearest agent just ahead: to the side it is already off the line, to
-    // the right when it is dead ahead. Not for one standing on the goal: going round it leads
-    // nowhere (the arrival rules end the errand beside it).
+    // Step aside for the nearest agent or player just ahead: to the side it is already off the
+    // line, to the right when it is dead ahead. Not for one standing on the goal: going round it
+    // leads nowhere (the arrival rules end the errand beside it). An agent squeezing past still
+    // goes round a player, whom it cannot pass through.
     const float r = Radius(a);
     const bool lastLeg = a.corner_ + 1 == c.size();
     float nearest = kLookAhead;
     Vec3 aside;
-    for (const NavMeshAgent* o : agents_) {
-        if (!o || o == &a || !o->onMesh_) continue;
-        const Vec3 rel = Flat(o->navPosition_ - pos);
+    auto consider = [&](Vec3 at, float radius) {
+        const Vec3 rel = Flat(at - pos);
         const float along = rel.x * dir.x + rel.z * dir.z;
-        const float across = rel.x * dir.z - rel.z * dir.x;  // > 0: on the right
-        const float reach = r + Radius(*o);
+        const float across = rel.x * dir.z - rel.z * dir.x;
+        const float reach = r + radius;
         const float gap = along - reach;
         if (along <= 0.0f || gap >= nearest || std::fabs(across) >= reach || along > d + reach ||
-            (lastLeg && Dist2D(o->navPosition_, target) < reach)) {
-            continue;
+            (lastLeg && Dist2D(at, target) < reach)) {
+            return;
         }
         nearest = std::max(gap, 0.0f);
-        const float side = across >= 0.0f ? -1.0f : 1.0f;  // away from it; right when level
+        const float side = across >= 0.0f ? -1.0f : 1.0f;  // away from it; one way when level
         aside = Vec3(dir.z, 0.0f, -dir.x) * (side * (1.0f - std::fabs(across) / reach));
+    };
+    if (a.squeezeTime_ <= 0.0f) {
+        for (const NavMeshAgent* o : agents_) {
+            if (o && o != &a && o->onMesh_) consider(o->navPosition_, Radius(*o));
+        }
+    }
+    for (const Ref<CharacterController>& ref : capsules_) {
+        const CharacterController* cc = ref.get();
+        if (cc && cc->isActiveAndEnabled()) {
+            consider(cc->transform().position(), std::max(cc->radius, 0.0f));
+        }
     }
     if (nearest < kLookAhead) {
         const float weight = 1.0f - nearest / kLookAhead;
@@ -508,14 +520,38 @@ void NavWorld::Slide(NavMeshAgent& a, Vec3 by) {
     a.navPosition_ = FromArray(result);
 }
 
+void NavWorld::FindCapsules() {
+    capsules_.clear();
+    for (CharacterController* c : app_.FindObjectsOfType<CharacterController>(true)) {
+        capsules_.emplace_back(c);
+    }
+}
+
 // Overlapping agents are pushed apart, each by its share of the overlap: the faster one the
 // more, so that a walker does not shove one standing or crawling along; one squeezing past is
-// not pushed (the others still make room for it).
+// not pushed (the others still make room for it). No agent walks into a player's capsule (a
+// capsule mover, which agents cannot move): it stops at its surface.
 void NavWorld::KeepApart(float dt) {
     for (NavMeshAgent* a : agents_) {
-        if (!a->onMesh_ || a->squeezeTime_ > 0.0f) continue;
-        const float va = a->hasPath_ && !a->stopped_ ? Speed(*a) : 0.0f;
+        if (!a->onMesh_) continue;
         Vec3 push;
+        for (const Ref<CharacterController>& ref : capsules_) {
+            const CharacterController* c = ref.get();
+            if (!c || !c->isActiveAndEnabled()) continue;
+            const Vec3 feet = c->transform().position();
+            if (std::fabs(feet.y - a->navPosition_.y) > std::max(c->height, 1.0f)) continue;
+            Vec3 rel = Flat(a->navPosition_ - feet);
+            const float reach = Radius(*a) + std::max(c->radius, 0.0f);
+            const float d = rel.Length();
+            if (d >= reach) continue;
+            rel = d < 1e-4f ? Vec3(1, 0, 0) : rel / d;
+            push += rel * (reach - d);
+        }
+        if (a->squeezeTime_ > 0.0f) {
+            Slide(*a, push);
+            continue;
+        }
+        const float va = a->hasPath_ && !a->stopped_ ? Speed(*a) : 0.0f;
         for (const NavMeshAgent* o : agents_) {
             if (o == a || !o->onMesh_) continue;
             Vec3 rel = Flat(a->navPosition_ - o->navPosition_);

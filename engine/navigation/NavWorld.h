@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Object.h"
 #include "engine/navigation/NavBakeCache.h"
 #include "engine/navigation/NavMesh.h"
 
@@ -22,6 +23,7 @@ struct dtQueryFilter;
 namespace eng {
 
 class NavMeshAgent;
+class CharacterController;
 
 // Frees a Detour object with Detour's own free function: what holds the mesh, the query and the
 // filter, so that each is freed on one path whoever drops it.
@@ -89,6 +91,8 @@ class NavWorld : public Service {
     void Plan(NavMeshAgent& agent);
     void Desire(NavMeshAgent& agent, float dt);
     void KeepApart(float dt);
+    // The capsule movers (the player) standing at a bake, which agents keep out of.
+    void FindCapsules();
     // Moves the agent along the mesh surface towards `by`, stopping at walls.
     void Slide(NavMeshAgent& agent, Vec3 by);
     void Finish(NavMeshAgent& agent, Vec3 before, float dt);
@@ -111,6 +115,7 @@ class NavWorld : public Service {
     mutable std::vector<unsigned int> pathPolys_;
     NavBakeCache bakeCache_;  // the last bake, for the same level loaded again
     int onMesh_ = 0;          // agents standing on the mesh (at most settings.maxAgents)
+    std::vector<Ref<CharacterController>> capsules_;  // found at each bake
     bool warnedFull_ = false;
 };
 

@@ -300,7 +300,8 @@ struct ClosestContactCallback : btCollisionWorld::ContactResultCallback {
         m_closestDistanceThreshold = threshold;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Accepts(filter, EntryOfProxy(proxy));
+        const Entry* e = EntryOfProxy(proxy);
+        return Accepts(filter, e) && !e->moving;
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
@@ -459,6 +460,10 @@ struct CoreSweepVisitor : btBroadphaseRayCallback {
         // A shape it leaves or slides along (another character overlapping it) does not stop
         // it, nor hide the floor or the wall behind it.
         if (Dot(normal, direction) > -kClosingMin) return;
+        // Nor does another character it already overlaps (one whose agent walked into it):
+        // it may walk out of it every way, else the two pin each other in a corner. Walls and
+        // other still colliders stop it whatever.
+        if (t == 0 && e->moving && physics_detail::Separation(moving, still) < 0) return;
         if (!found || t < nearest.distance ||
             (t == nearest.distance &&
              e->collider->instanceId() < nearest.entry->collider->instanceId())) {
@@ -882,7 +887,9 @@ Vec3 PhysicsWorld::Separate(const Collider& self, Vec3 center, float minGap, int
             const btScalar threshold = cb.m_closestDistanceThreshold;
             cb.m_closestDistanceThreshold = 0;
             for (Entry* o : m.move.solids) {
-                if (LeafMeets(*o, lo, hi)) m.world.contactPairTest(&e->object, &o->object, cb);
+                if (!o->moving && LeafMeets(*o, lo, hi)) {
+                    m.world.contactPairTest(&e->object, &o->object, cb);
+                }
             }
             cb.m_closestDistanceThreshold = threshold;
         } else {

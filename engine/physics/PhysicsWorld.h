@@ -85,7 +85,8 @@ class PhysicsWorld : public Service {
     // Sweeps `self`'s shape from a world centre along a unit direction against solid colliders
     // outside its own hierarchy. Returns false when the path of `distance` metres is free.
     // Contacts the shape moves away from or slides along (one it overlaps and leaves) are not
-    // hits: the first collider it closes in on is.
+    // hits, nor is a moving body (a character) it overlaps at the start: the first collider it
+    // closes in on is.
     bool Sweep(const Collider& self, Vec3 fromCenter, Vec3 direction, float distance,
                SweepHit& hit);
     // Every sweep and separation of `self` until EndMove stays within the world box lo..hi
@@ -95,7 +96,8 @@ class PhysicsWorld : public Service {
     void EndMove();
     // The push that puts `self`'s shape at `center` at least `minGap` metres away from the solid
     // colliders outside its hierarchy (out of any it overlaps), found in up to `iterations`
-    // rounds; zero when nothing is that close.
+    // rounds; zero when nothing is that close. Moving bodies (other characters) do not push:
+    // one that walks into the capsule leaves it free to walk out of it (see Sweep).
     Vec3 Separate(const Collider& self, Vec3 center, float minGap, int iterations);
 
     // ---- the physics step: sync, then trigger enter/exit messages

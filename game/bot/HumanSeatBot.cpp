@@ -98,7 +98,9 @@ void HumanSeatBot::WalkTo(Vec3 target, bool sprint) {
         StopMoving();
         return;
     }
-    // Unstick: when the capsule has not moved for a while, sidestep for a moment.
+    // Unstick: when the capsule has not moved for a second, sidestep for 0.6 s, to the other
+    // side each time (one side may be a wall, with the hunter standing in the way ahead), then
+    // plan again from there.
     if (FlatDistance(pos, lastPos_) < 0.02f) {
         stuckTimer_ += dt;
     } else {
@@ -106,10 +108,17 @@ void HumanSeatBot::WalkTo(Vec3 target, bool sprint) {
     }
     lastPos_ = pos;
     float worldYaw = std::atan2(d.x, d.z) * eng::kRad2Deg;
-    if (stuckTimer_ > 1.0f) worldYaw += 90.0f;
-    if (stuckTimer_ > 1.6f) {
-        stuckTimer_ = 0;
-        repathTimer_ = 0;
+    if (sidestepLeft_ <= 0.0f && stuckTimer_ > 1.0f) {
+        sidestepLeft_ = 0.6f;
+        sidestep_ = -sidestep_;
+    }
+    if (sidestepLeft_ > 0.0f) {
+        worldYaw += sidestep_;
+        sidestepLeft_ -= dt;
+        if (sidestepLeft_ <= 0.0f) {
+            stuckTimer_ = 0;
+            repathTimer_ = 0;
+        }
     }
     const float camYaw = CameraYaw();
     float rel = (worldYaw - camYaw) * eng::kDeg2Rad;

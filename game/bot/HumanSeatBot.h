@@ -52,6 +52,8 @@ class HumanSeatBot : public eng::Behaviour {
     float pressCooldown_ = 0;
     eng::Vec3 lastPos_;
     float stuckTimer_ = 0;
+    float sidestep_ = 90.0f;     // the way of the next sidestep, degrees off the way ahead
+    float sidestepLeft_ = 0.0f;  // seconds left of the sidestep under way
     int patrolIndex_ = 0;
     float guideTimer_ = 0;
     float atMachineTimer_ = 0;  // standing at a machine without its repair button

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/CharacterController.h"
 #include "tests/engine/navigation/NavFixture.h"
 
 using namespace eng;
@@ -348,6 +349,46 @@ TEST_F(AgentTest, AnAgentStandingAtTheGoalDoesNotHoldTheOtherOffForGood) {
     double took = RunUntil([&] { return !walker->hasPath(); }, 20);
     ASSERT_GT(took, 0) << "stalled at " << walker->transform().position().x;
     EXPECT_LE(Flat(walker->transform().position(), {7.6f, 0, 5}), 1.0f);
+}
+
+// The player's capsule is no agent, and agents cannot push it: one sent right through where the
+// player stands goes round or stops at its surface, and never stands inside it.
+TEST(AgentCapsuleTest, AgentsKeepOutOfThePlayersCapsule) {
+    struct Case {
+        const char* what;
+        Vec3 player;  // where the player stands
+        Vec3 goal;
+        bool reaches;  // the goal lies clear of the capsule
+    } cases[] = {
+        {"in the way in the open", {0, 0, -8}, {4, 0, -8}, true},
+        {"on the goal", {4, 0, -8}, {4, 0, -8}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Application app;
+        GameObject* player = app.CreateObject("PlayerArmature");
+        player->transform().SetPosition(c.player);
+        auto* capsule = player->AddComponent<CharacterController>();
+        capsule->radius = 0.35f;
+        ASSERT_TRUE(NavMesh::BakeFromBoxes(app, navtest::WallLevel()));
+        GameObject* g = app.CreateObject("Enemy");
+        g->transform().SetPosition({-4, 0, -8});
+        auto* hunter = g->AddComponent<NavMeshAgent>();
+        hunter->radius = 0.4f;
+        ASSERT_TRUE(hunter->SetDestination(c.goal));
+        float closest = 1e9f;
+        for (int i = 0; i < 6 * 60 && hunter->hasPath(); ++i) {
+            app.Step(kFrame);
+            Vec3 d = g->transform().position() - c.player;
+            closest = std::min(closest, std::hypot(d.x, d.z));
+        }
+        EXPECT_GE(closest, 0.75f - 0.02f) << "stood inside the player";
+        EXPECT_FALSE(hunter->hasPath()) << "never let go of the errand";
+        const Vec3 at = g->transform().position();
+        if (c.reaches) {
+            EXPECT_LE(std::hypot(at.x - c.goal.x, at.z - c.goal.z), 0.1f);
+        }
+    }
 }
 
 // A corridor too narrow for two agents side by side (a desk aisle): agents that meet in it, or

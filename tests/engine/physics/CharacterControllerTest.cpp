@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace physics_test {
 namespace {
@@ -249,6 +250,36 @@ TEST_F(CharacterControllerTest, ACharacterWalkingIntoOneAtAWallNeverPushesItThro
         app.Destroy(cc->gameObject());
         app.Destroy(hunter);
         if (side) app.Destroy(side->gameObject());
+        app.Step(kDt);
+    }
+}
+
+// The hunter stands right on a hider in a corner: the hider walks out along either wall, through
+// the hunter's capsule if need be, and never through a wall.
+TEST_F(CharacterControllerTest, AHunterStandingOnAHiderInACornerDoesNotPinIt) {
+    Floor();
+    Box("Fence", {0, 1.2f, -0.2f}, {20, 2.4f, 0.4f});  // inner face z = 0
+    Box("Shed", {-0.1f, 1.3f, 5}, {0.2f, 2.6f, 10});   // inner face x = 0
+    for (Vec3 out : {Vec3(1, 0, 0), Vec3(0, 0, 1), Vec3(1, 0, 1)}) {
+        CharacterController* cc = Character("Hider", {0.4f, 0.05f, 0.4f});
+        cc->radius = 0.35f;
+        cc->skinWidth = 0.05f;
+        Settle(cc);
+        GameObject* hunter = GameObject::Create("Enemy");
+        hunter->transform().SetPosition({0.53f, 0, 0.54f});
+        hunter->AddComponent<Rigidbody>();
+        auto* body = hunter->AddComponent<CapsuleCollider>();
+        body->radius = 0.4f;
+        body->height = 2.0f;
+        body->center = {0, 0.98f, 0};
+        app.Step(kDt);
+        Walk(cc, out, 2.0f, 60);
+        const Vec3 p = Feet(cc);
+        EXPECT_GT(Distance(p, {0.4f, 0.05f, 0.4f}), 1.0f) << out.x << "," << out.z;
+        EXPECT_GE(p.x - cc->radius, -1e-3f);
+        EXPECT_GE(p.z - cc->radius, -1e-3f);
+        app.Destroy(cc->gameObject());
+        app.Destroy(hunter);
         app.Step(kDt);
     }
 }
