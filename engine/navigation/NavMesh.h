@@ -3,16 +3,16 @@
 // One mesh is baked per scene load (Recast), from the colliders whose `navArea` is Walkable
 // (floors, stairs: their upward faces become walkable) or Obstacle (walls, desks, machines:
 // solid, never walked on). The bake keeps `agentRadius` away from every obstacle, so a path
-// never scrapes a wall. Queries (nearest point, path) use Detour; agents (NavMeshAgent) are
-// steered by DetourCrowd in the Navigation phase of the frame.
+// never scrapes a wall. Queries (nearest point, path) use Detour; agents (NavMeshAgent) follow
+// their paths over the mesh in the Navigation phase of the frame.
 //
 // Costs and limits: the bake is one tile over the whole level; a 60 x 40 m school at the default
 // 0.2 m cells takes about 20-40 ms (see bench/navigation) and refuses levels wider than
 // `maxGridCells` cells on a side; loading the same level again (the next match) reuses the
-// last bake. Queries cost microseconds. The crowd holds up to `maxAgents` agents; one frame
-// with five walking agents costs some 10-15 microseconds, more while students flee and ask
-// for a new path every frame (each new target costs a short search at once, and long paths
-// are finished by a queue of a hundred search steps a frame).
+// last bake. Queries cost microseconds. Up to `maxAgents` agents stand on the mesh; each new
+// destination (one more than a metre from the last planned one) costs one path search and its
+// corners in the next Navigation phase, and a frame of walking costs each agent a step along
+// the mesh surface and, near a corner, a straight-line test (see bench/navigation).
 // Every static call works on the current application (Application::Current()).
 #pragma once
 
@@ -47,7 +47,7 @@ struct NavBakeSettings {
     float detailSampleDistance = 6.0f;  // height sampling step of the detail mesh, cells [>= 0]
     float detailMaxError = 1.0f;        // height error allowed in the detail mesh, cells [>= 0]
     int maxGridCells = 2048;            // largest grid side accepted, cells [limit: > 0]
-    int maxAgents = 128;                // agents the crowd holds at once [limit: > 0]
+    int maxAgents = 128;                // agents on the mesh at once [limit: > 0]
     // Agents and destinations further than this from the mesh are refused, metres [> 0].
     float snapDistance = 5.0f;
 };

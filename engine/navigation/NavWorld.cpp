@@ -481,7 +481,11 @@ void NavWorld::Desire(NavMeshAgent& a, float dt) {
             return;
         }
         nearest = std::max(gap, 0.0f);
-        const float side = across >= 0.0f ? -1.0f : 1.0f;  // away from it; one way when level
+        // Away from it; nearly level, the agent's own way, which turns over at every jam (that
+        // side may be a wall).
+        const float side = std::fabs(across) < 0.25f * reach ? a.sidestep_
+                           : across >= 0.0f                  ? -1.0f
+                                                             : 1.0f;
         aside = Vec3(dir.z, 0.0f, -dir.x) * (side * (1.0f - std::fabs(across) / reach));
     };
     if (a.squeezeTime_ <= 0.0f) {
@@ -613,6 +617,7 @@ void NavWorld::WatchForJam(NavMeshAgent& a, Vec3 before, Vec3 now, float dt) {
     if (a.jamTime_ >= kJamSeconds) {
         a.jamTime_ = 0.0f;
         a.squeezeTime_ = kSqueezeSeconds;
+        a.sidestep_ = -a.sidestep_;
         a.planWanted_ = true;  // the corner may be out of reach from here: plan anew
     }
 }
