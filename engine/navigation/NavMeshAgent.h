@@ -99,7 +99,7 @@ class NavMeshAgent : public ClonableComponent<NavMeshAgent> {
     float stallTime_ = 0.0f;    // seconds the final metre has made no headway
     float jamTime_ = 0.0f;      // seconds meant to move without headway
     float squeezeTime_ = 0.0f;  // seconds left passing through other agents instead of round
-    float sidestep_ = -1.0f;    // the way it steps aside for one dead ahead (turns over at jams)
+    float sidestep_ = 1.0f;     // 1: steps aside away from one ahead, -1: the other way (jams)
 };
 
 }  // namespace eng

@@ -481,11 +481,10 @@ void NavWorld::Desire(NavMeshAgent& a, float dt) {
             return;
         }
         nearest = std::max(gap, 0.0f);
-        // Away from it; nearly level, the agent's own way, which turns over at every jam (that
-        // side may be a wall).
-        const float side = std::fabs(across) < 0.25f * reach ? a.sidestep_
-                           : across >= 0.0f                  ? -1.0f
-                                                             : 1.0f;
+        // Away from it (one way when nearly level); the other way after every jam, as that
+        // side may be a wall or a desk.
+        const float away = std::fabs(across) >= 0.25f * reach && across < 0.0f ? 1.0f : -1.0f;
+        const float side = away * a.sidestep_;
         aside = Vec3(dir.z, 0.0f, -dir.x) * (side * (1.0f - std::fabs(across) / reach));
     };
     if (a.squeezeTime_ <= 0.0f) {
