@@ -463,9 +463,8 @@ void NavWorld::Desire(NavMeshAgent& a, float dt) {
     const Vec3 dir = to / d;
     a.desired_ = dir * v;
     // Step aside for the nearest agent or player just ahead: to the side it is already off the
-    // line, to the right when it is dead ahead. Not for one standing on the goal: going round it
-    // leads nowhere (the arrival rules end the errand beside it). An agent squeezing past still
-    // goes round a player, whom it cannot pass through.
+    // line. Not for one standing on the goal: going round it leads nowhere (the arrival rules
+    // end the errand beside it). An agent squeezing past steps aside for nobody.
     const float r = Radius(a);
     const bool lastLeg = a.corner_ + 1 == c.size();
     float nearest = kLookAhead;
@@ -487,10 +486,9 @@ void NavWorld::Desire(NavMeshAgent& a, float dt) {
         const float side = away * a.sidestep_;
         aside = Vec3(dir.z, 0.0f, -dir.x) * (side * (1.0f - std::fabs(across) / reach));
     };
-    if (a.squeezeTime_ <= 0.0f) {
-        for (const NavMeshAgent* o : agents_) {
-            if (o && o != &a && o->onMesh_) consider(o->navPosition_, Radius(*o));
-        }
+    if (a.squeezeTime_ > 0.0f) return;
+    for (const NavMeshAgent* o : agents_) {
+        if (o && o != &a && o->onMesh_) consider(o->navPosition_, Radius(*o));
     }
     for (const Ref<CharacterController>& ref : capsules_) {
         const CharacterController* cc = ref.get();
@@ -533,10 +531,11 @@ void NavWorld::FindCapsules() {
 // Overlapping agents are pushed apart, each by its share of the overlap: the faster one the
 // more, so that a walker does not shove one standing or crawling along; one squeezing past is
 // not pushed (the others still make room for it). No agent walks into a player's capsule (a
-// capsule mover, which agents cannot move): it stops at its surface.
+// capsule mover, which agents cannot move): it stops at its surface, and only one squeezing
+// past (jammed, say, by a player standing in a doorway) goes through.
 void NavWorld::KeepApart(float dt) {
     for (NavMeshAgent* a : agents_) {
-        if (!a->onMesh_) continue;
+        if (!a->onMesh_ || a->squeezeTime_ > 0.0f) continue;
         Vec3 push;
         for (const Ref<CharacterController>& ref : capsules_) {
             const CharacterController* c = ref.get();
@@ -549,10 +548,6 @@ void NavWorld::KeepApart(float dt) {
             if (d >= reach) continue;
             rel = d < 1e-4f ? Vec3(1, 0, 0) : rel / d;
             push += rel * (reach - d);
-        }
-        if (a->squeezeTime_ > 0.0f) {
-            Slide(*a, push);
-            continue;
         }
         const float va = a->hasPath_ && !a->stopped_ ? Speed(*a) : 0.0f;
         for (const NavMeshAgent* o : agents_) {
