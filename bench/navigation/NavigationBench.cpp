@@ -1,7 +1,15 @@
 // Navigation costs: baking the nav mesh of a 60 x 40 m school (a corridor, six classrooms with
 // doors and desks, a courtyard with machines and trees: 80-odd boxes) at the default 0.2 m
-// cells; and one frame of five agents walking it (the crowd update with avoidance, and our
-// per-agent bookkeeping), each picking a new random goal whenever it arrives.
+// cells; and one frame of five agents walking it (a path search for each new goal, each
+// agent's step along the mesh, keeping apart), each picking a new random goal whenever it
+// arrives.
+//
+// The agents once were steered by DetourCrowd (avoidance sampling, corner finding every frame,
+// a local wall boundary, a path corridor). Our own follower replaced it as both better and
+// cheaper, measured on the same workload (release, one core, the same machine, back to back):
+// this frame 12-15 us with the crowd, 1.7-2.6 us with the follower; over seeds 1..100 per role
+// and AI generation the follower kept every result figure (wins by ending, stuck time, rescues)
+// as good or better, with no wall crossed by anyone.
 #include <benchmark/benchmark.h>
 
 #include <vector>
