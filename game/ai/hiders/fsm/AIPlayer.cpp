@@ -136,7 +136,10 @@ void AIPlayer::DetectEnemy() {
                                 eng::LayerMask::All(), eng::QueryTriggers::Ignore)) {
         return;
     }
-    if (hit.collider->gameObject()->CompareTag("Enemy")) {
+    // The hunter is what is tagged "Enemy", or the hunter's own body (a human hunter's
+    // character keeps the tag "Player").
+    eng::GameObject* met = hit.collider->gameObject();
+    if (met->CompareTag("Enemy") || met->transform().IsChildOf(enemyTran)) {
         findEnemy = true;
         isCollider = false;
     } else {

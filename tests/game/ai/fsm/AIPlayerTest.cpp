@@ -1,5 +1,6 @@
 // The state-machine student: its transition table, how blows reach it (not in Search; the
-// sixth kills it and takes it out of the match), its disguise copies and its repairs.
+// sixth kills it and takes it out of the match; a human hunter's blow once its sight locks the
+// student), its disguise copies and its repairs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include "FsmScene.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/character/CharacterManager.h"
 
 namespace {
 
@@ -77,6 +79,32 @@ TEST(AIPlayer, BlowIsNoticedInRepairRunAwayAndObjectButNotInSearch) {
         EXPECT_EQ(ai->beAttack, r.after != PS::BeAttacked);
         if (r.from == PS::Search) {
             s.Run(100);
+            EXPECT_EQ(ai->fsm->currentStateID, PS::Search);
+            EXPECT_EQ(ai->lifeValue, 5);
+        }
+    }
+}
+
+// Beside a human hunter the student watches the hunter's sight on the human's character: locked
+// and near, it leaves Search and takes the blow; without that sight it stays in Search unhurt.
+TEST(AIPlayer, HumanHuntersBlowIsFeltOnceItsSightLocksTheStudent) {
+    for (bool sight : {true, false}) {
+        SCOPED_TRACE(sight ? "with the sight" : "without it");
+        Scene s;
+        s.AddGameManager(false);
+        CharacterManager* human = s.AddHuman({0, 0, 0});
+        if (sight) human->gameObject()->AddComponent<Enemy>()->spotsOnly = true;
+        AIPlayer* ai = s.AddStudent("S0", {0, 0, 2}, AIPlayerType::Low);
+        s.Run(2);
+        ASSERT_EQ(ai->enemyTran, &human->transform());
+        s.sys->startGame = true;
+        s.Run(2);
+        ai->beAttack = true;  // the weapon's blow
+        s.Run(3);
+        if (sight) {
+            EXPECT_EQ(ai->fsm->currentStateID, PS::BeAttacked);
+            EXPECT_EQ(ai->lifeValue, 4);
+        } else {
             EXPECT_EQ(ai->fsm->currentStateID, PS::Search);
             EXPECT_EQ(ai->lifeValue, 5);
         }
