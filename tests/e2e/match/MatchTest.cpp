@@ -499,8 +499,9 @@ bool HasDecision(const MatchRun& r, const std::string& prefix) {
 TEST(MatchE2E, StateMachineAiPlaysWholeMatchesInEachRoleTheSameWayTwice) {
     for (const char* role : {"hider", "hunter"}) {
         SCOPED_TRACE(role);
-        MatchRun a = Play({"--ai", "fsm", "--role", role, "--seed", "3"});
-        MatchRun b = Play({"--ai", "fsm", "--role", role, "--seed", "3"});
+        // A seed whose matches end early in both roles (gate, eliminations) keeps this short.
+        MatchRun a = Play({"--ai", "fsm", "--role", role, "--seed", "16"});
+        MatchRun b = Play({"--ai", "fsm", "--role", role, "--seed", "16"});
         ASSERT_EQ(a.rc, 0) << a.out;
         auto ends = a.Named("match_end");
         ASSERT_EQ(ends.size(), 1u);
@@ -511,6 +512,9 @@ TEST(MatchE2E, StateMachineAiPlaysWholeMatchesInEachRoleTheSameWayTwice) {
         EXPECT_TRUE(HasDecision(a, "AIPlayer1:Search>")) << a.out;
         if (std::string(role) == "hider") {
             EXPECT_TRUE(HasDecision(a, "Enemy:Patrol>Observe"));
+        } else {
+            // Students flee a human hunter and feel its blows: the sixth takes one out.
+            EXPECT_FALSE(a.Named("eliminated").empty()) << a.out;
         }
         EXPECT_FALSE(HasDecision(a, "AIPlayer1:NullState>")) << "the direct-switch pair played";
         ASSERT_EQ(a.events.size(), b.events.size());
