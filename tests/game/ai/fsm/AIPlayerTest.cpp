@@ -85,8 +85,9 @@ TEST(AIPlayer, BlowIsNoticedInRepairRunAwayAndObjectButNotInSearch) {
     }
 }
 
-// Beside a human hunter the student watches the hunter's sight on the human's character: locked
-// and near, it leaves Search and takes the blow; without that sight it stays in Search unhurt.
+// Beside a human hunter the student sees the human's character as the hunter and watches the
+// hunter's sight riding on it: locked and near, it leaves Search and takes the blow; without
+// that sight it stays in Search unhurt.
 TEST(AIPlayer, HumanHuntersBlowIsFeltOnceItsSightLocksTheStudent) {
     for (bool sight : {true, false}) {
         SCOPED_TRACE(sight ? "with the sight" : "without it");
@@ -94,9 +95,13 @@ TEST(AIPlayer, HumanHuntersBlowIsFeltOnceItsSightLocksTheStudent) {
         s.AddGameManager(false);
         CharacterManager* human = s.AddHuman({0, 0, 0});
         if (sight) human->gameObject()->AddComponent<Enemy>()->spotsOnly = true;
+        human->gameObject()->SetTag("Player");  // the human's character keeps its own tag
         AIPlayer* ai = s.AddStudent("S0", {0, 0, 2}, AIPlayerType::Low);
+        ai->transform().SetRotation(eng::Quat::Euler(0, 180, 0));  // facing the human
         s.Run(2);
         ASSERT_EQ(ai->enemyTran, &human->transform());
+        EXPECT_TRUE(ai->findEnemy) << "its body is the hunter the student sees";
+        EXPECT_FALSE(ai->isCollider);
         s.sys->startGame = true;
         s.Run(2);
         ai->beAttack = true;  // the weapon's blow
