@@ -127,7 +127,13 @@ void AIPlayer::DetectEnemy() {
     const eng::Vec3 target = enemyTran->position();
     enemyDis = eng::Distance(target, own);
     angle = eng::Angle(transform().forward(), target - own);
-    if (enemyDis > lookDis) return;
+    // Sight is kept while the hunter is only out of the cone, not once it is beyond sight range:
+    // a stale sighting kept a disguised student hidden, and an Advanced one abandoning every
+    // repair, with the hunter far across the school.
+    if (enemyDis > lookDis) {
+        findEnemy = false;
+        return;
+    }
     if (angle > lookAngle / 2.0f && currentStateID != PlayerStateID::RunAway) return;
     const eng::Vec3 from = eyes ? eyes->position() : own + eng::Vec3::Up() * 1.4f;
     eng::RaycastHit hit;
