@@ -14,6 +14,7 @@ namespace {
 
 using PS = PlayerStateID;
 using PT = PlayerTransition;
+using eng::Vec3;
 using fsmtest::Scene;
 
 TEST(AIPlayer, BuildsItsTableWithSearchCurrentWithoutEntry) {
@@ -82,6 +83,30 @@ TEST(AIPlayer, BlowIsNoticedInRepairRunAwayAndObjectButNotInSearch) {
             EXPECT_EQ(ai->fsm->currentStateID, PS::Search);
             EXPECT_EQ(ai->lifeValue, 5);
         }
+    }
+}
+
+// A sighting of the hunter is kept while the hunter is only out of the cone, and forgotten once
+// it is beyond sight range (else a disguised student waits for it for ever).
+TEST(AIPlayer, SightOfTheHunterIsKeptOutOfTheConeButNotOutOfRange) {
+    const struct {
+        const char* name;
+        Vec3 hunterThen;
+        bool seen;
+    } rows[] = {
+        {"behind it, in range", {0, 0, -6}, true},
+        {"beyond sight range", {0, 0, 30}, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Scene s;
+        Enemy* hunter = s.AddEnemy({0, 0, 6});
+        AIPlayer* ai = s.AddStudent("S0", {0, 0, 0});
+        s.Run(2);
+        ASSERT_TRUE(ai->findEnemy);
+        hunter->transform().SetPosition(r.hunterThen);
+        s.Run(2);
+        EXPECT_EQ(ai->findEnemy, r.seen);
     }
 }
 
