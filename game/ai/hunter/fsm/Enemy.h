@@ -87,9 +87,8 @@ class Enemy : public eng::Behaviour {
     void EndDazzy();
 
     // Patrol and Observe: the nearest student seen, within `trackDis` and not out of play, is
-    // locked if no cover hides it, and chased
-    // unless it is disguised and has stayed within 0.6 m of where it was first seen
-    // (`startPos`, the calling state's).
+    // locked if no cover hides it, and chased unless it is disguised and has stayed within 0.6 m
+    // of where it was first seen (`startPos`, the calling state's).
     void DetectPlayerDis(eng::Vec3& startPos);
     // The human hunter's lock, each frame: the nearest student seen, kept until it is farther
     // than `trackDis` or has stayed behind cover for 2 s (what ends the AI hunter's chase).
@@ -108,9 +107,10 @@ class Enemy : public eng::Behaviour {
 
     static constexpr float kSightRaise = 1.0f;    // sight lines aim this far above a target
     static constexpr float kDazzySeconds = 2.0f;  // length of the flash-camera stun
-    static constexpr float kDisguiseMoveDistance =
-        0.6f;                                     // a disguise that moves this far is chased
-    static constexpr float kCoverSeconds = 2.0f;  // behind cover this long, a chased one is lost
+    // A disguise that moves this far is chased, m.
+    static constexpr float kDisguiseMoveDistance = 0.6f;
+    // Behind cover this long, a chased one is lost, s.
+    static constexpr float kCoverSeconds = 2.0f;
 
   private:
     eng::Sequence AttactFXPaly();
