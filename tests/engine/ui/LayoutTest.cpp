@@ -110,4 +110,31 @@ TEST(LayoutTest, SpritePaintingStaysInsideTheSprite) {
     EXPECT_TRUE(empty->pixels.empty());
 }
 
+// A deferred sprite draws nothing until its pixels are read, then draws exactly once, and
+// painting on it afterwards lands on top of what it drew.
+TEST(LayoutTest, DeferredSpritePaintsOnceWhenFirstRead) {
+    int paints = 0;
+    auto s = Sprite::CreateDeferred("PeekIcon/lazy", 4, 4, [&paints](Sprite& p) {
+        ++paints;
+        p.Fill(Color{1, 0, 0, 1});
+    });
+    EXPECT_TRUE(s->valid());  // the renderer and the layout accept it unpainted
+    EXPECT_TRUE(s->pixels.empty());
+    EXPECT_EQ(paints, 0);
+    s->FillRect(0, 0, 1, 1, Color{0, 1, 0, 1});  // a helper paints the sprite first
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(s->GetPixel(0, 0), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(s->GetPixel(3, 3), (Color{1, 0, 0, 1}));
+    s->Paint();
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(s->GetPixel(0, 0), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(s->pixels.size(), 4u * 4u * 4u);
+
+    auto plain = Sprite::CreateDeferred("PeekIcon/none", 2, 2, nullptr);
+    EXPECT_TRUE(plain->painted());
+    EXPECT_EQ(plain->GetPixel(1, 1), Color::Clear());
+    auto none = Sprite::CreateDeferred("PeekIcon/empty", 0, 3, [&paints](Sprite&) { ++paints; });
+    EXPECT_FALSE(none->valid());
+}
+
 }  // namespace
