@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "UiFixture.h"
+#include "engine/ui/AdaptiveLayout.h"
 
 using namespace uitest;
 
@@ -92,6 +93,32 @@ TEST(LayoutTest, LocalScaleScalesAroundThePivotAndReachesChildren) {
     // The result banner starts at scale zero: an empty rectangle, not a broken one.
     box->transform().SetLocalScale({0, 0, 0});
     ExpectRect(rt->GetWorldRect(), 960, 540, 0, 0);
+}
+
+// The placement follows the canvas the element is on: moved to a portrait canvas it takes the
+// narrow placement, and with that canvas gone (its component removed) the usual one again.
+TEST(LayoutTest, AdaptiveLayoutFollowsTheCanvasItIsOn) {
+    Application app;
+    Canvas* wide = MakeCanvas(app, "Wide");
+    Canvas* tall = MakeCanvas(app, "Tall");
+    tall->screenSize = {1080, 1920};
+    GameObject* panel = app.CreateObject("Panel");
+    panel->transform().SetParent(&wide->transform());
+    auto* layout = panel->AddComponent<AdaptiveLayout>();
+    layout->usual.anchor = {0.5f, 1.0f};
+    layout->narrow = AdaptiveLayout::Placement{{0.0f, 0.5f}, {0.5f, 0.5f}, {}, 0.8f};
+    const RectTransform* rect = RectTransform::Of(panel);
+    auto anchorX = [&] {
+        app.Step(1.0 / 60);
+        return rect->anchorMin.x;
+    };
+    EXPECT_FLOAT_EQ(anchorX(), 0.5f);
+    panel->transform().SetParent(&tall->transform());
+    EXPECT_FLOAT_EQ(anchorX(), 0.0f);
+    EXPECT_FLOAT_EQ(panel->transform().localScale().x, 0.8f);
+    app.Destroy(tall);
+    EXPECT_FLOAT_EQ(anchorX(), 0.0f);  // removed at the end of that frame
+    EXPECT_FLOAT_EQ(anchorX(), 0.5f);
 }
 
 TEST(LayoutTest, SpritePaintingStaysInsideTheSprite) {
