@@ -1,7 +1,8 @@
 // The game's real binary: headless it maps none of the window's libraries; with a display it
-// loads its window module and draws (a screenshot of the hub through the module).
+// loads its window module and draws (a screenshot of a match through the module).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,23 +44,24 @@ TEST(WindowModuleTest, HeadlessBinaryNeedsNoWindowLibrary) {
 
 using WindowModuleWindowTest = testing_support::WindowTest;
 
-TEST_F(WindowModuleWindowTest, BinaryDrawsTheHubThroughItsWindowModule) {
-    const fs::path dir = fs::temp_directory_path() / "hs_window_module_test";
+TEST_F(WindowModuleWindowTest, BinaryDrawsAMatchThroughItsWindowModule) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("hs_window_module_test_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const std::string png = (dir / "hub.png").string();
+    const std::string png = (dir / "match.png").string();
     std::string out;
     // Mesa's and the desktop bus's own leaks at exit are not ours: as the drawing tests in
     // process, the child skips the leak check of a sanitized build.
     const int rc = Shell("ASAN_OPTIONS=detect_leaks=0 '" HS_GAME_BINARY "' --screenshot '" + png +
-                             "' --at 1 --data-dir '" + (dir / "data").string() + "' 2>&1",
+                             "' --at 20 --data-dir '" + (dir / "data").string() + "' 2>&1",
                          out);
     ASSERT_EQ(rc, 0) << out;
     testing_support::Picture pic;
     ASSERT_TRUE(pic.Load(png)) << out;
     EXPECT_EQ(pic.w, 1280);
     EXPECT_EQ(pic.h, 720);
-    // Something was drawn: the hub is not one flat colour.
+    // The school was drawn: the corner's colour covers less than nine tenths of the picture.
     const uint8_t* corner = pic.at(5, 5);
     EXPECT_GT(pic.w * pic.h - pic.Count(0, 0, pic.w, pic.h, corner[0], corner[1], corner[2], 8),
               pic.w * pic.h / 10);
