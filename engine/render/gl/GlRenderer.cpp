@@ -590,6 +590,8 @@ struct GlRenderer::Impl {
     }
 
     // ---- the surface patterns, drawn once at start-up (see engine/render/Patterns)
+    // Bilinear from the nearest mip level: blending two levels doubles the texture cost of every
+    // patterned pixel on a software rasteriser, for a difference the soft patterns do not show.
     GLuint patterns = 0;
     void UploadPatterns() {
         const std::vector<uint8_t> pixels = DrawPatterns(kPatternSize);
@@ -599,7 +601,7 @@ struct GlRenderer::Impl {
         glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kPatternSize, kPatternSize, kPatternCount, 0,
                      GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
