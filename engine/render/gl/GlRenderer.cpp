@@ -36,7 +36,8 @@ namespace {
 // lights fall off across a face, so they stay per pixel, in the variant compiled with
 // LOCAL_LIGHTS (drawn only while such a light is near). PATTERN adds the surface pattern, mapped
 // from world space on the plane each face looks along. Fog is per pixel from the interpolated
-// offset to the camera (a distance does not interpolate linearly across a large floor).
+// offset to the camera (a distance does not interpolate linearly across a large floor), in the
+// variant compiled with FOG, drawn only for meshes that reach beyond where the fog starts.
 const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -51,7 +52,9 @@ uniform vec3 uSunDir;      // towards the sun
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform float uPatternScale;  // repeats per metre
+#ifdef FOG
 out vec3 vToCam;
+#endif
 out vec4 vColor;  // base colour, lit unless LOCAL_LIGHTS
 #ifdef PATTERN
 out vec2 vUv;
@@ -64,7 +67,9 @@ out vec3 vLight;  // sun and ambient
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vec3 n = normalize(uNormalMat * aNormal);
+#ifdef FOG
     vToCam = world.xyz - uCamPos;
+#endif
     vec4 base = aColor * uColor;
     // Hemispheric ambient: a little brighter from the sky, so shapes read without shadows.
     vec3 light = uAmbient * (0.75 + 0.25 * n.y);
@@ -88,7 +93,6 @@ void main() {
 )";
 
 const char* kLitFs = R"(
-in vec3 vToCam;
 in vec4 vColor;
 #ifdef PATTERN
 in vec2 vUv;
@@ -105,8 +109,11 @@ uniform vec4 uPointPos[4];    // xyz, range
 uniform vec4 uPointColor[4];  // rgb * intensity
 uniform vec4 uPointDir[4];    // spot axis, cos of half angle (-2 for a point light)
 #endif
+#ifdef FOG
+in vec3 vToCam;
 uniform vec4 uFogColor;
-uniform vec3 uFog;  // start, 1 / (end - start), 1 when on (else 0)
+uniform vec2 uFog;  // start, 1 / (end - start)
+#endif
 out vec4 fragColor;
 void main() {
     vec3 rgb = vColor.rgb;
@@ -131,8 +138,10 @@ void main() {
 #ifdef PATTERN
     rgb *= texture(uPatterns, vec3(vUv, uPattern)).rgb * 1.25;
 #endif
-    float f = clamp((length(vToCam) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
-    fragColor = vec4(mix(rgb, uFogColor.rgb, f), vColor.a);
+#ifdef FOG
+    rgb = mix(rgb, uFogColor.rgb, clamp((length(vToCam) - uFog.x) * uFog.y, 0.0, 1.0));
+#endif
+    fragColor = vec4(rgb, vColor.a);
 }
 )";
 
@@ -233,6 +242,7 @@ struct DrawItem {
     const Material* material;  // shared material: drawing never copies
     glm::mat4 model;
     float distance;  // to the camera, for sorting the translucent ones
+    bool fogged;     // some of it may lie beyond where the fog starts
 };
 
 }  // namespace
@@ -244,8 +254,8 @@ struct GlRenderer::Impl {
         GLint model, normalMat, viewProj, camPos, color, emission, sunDir, sunColor, ambient,
             patternScale, pattern, pointCount, pointPos, pointColor, pointDir, fogColor, fog;
     };
-    static constexpr int kPatterned = 1, kLocalLights = 2;
-    LitProgram lit[4];
+    static constexpr int kPatterned = 1, kLocalLights = 2, kFogged = 4, kLitVariants = 8;
+    LitProgram lit[kLitVariants];
     struct {
         GLuint id = 0;
         GLint model, normalMat, viewProj, inflate, meshCentre, viewport, color;
@@ -535,7 +545,7 @@ struct GlRenderer::Impl {
             glUniform3fv(p.sunColor, 1, glm::value_ptr(sunColor));
             glUniform3f(p.ambient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
             glUniform4f(p.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, 1);
-            glUniform3f(p.fog, rs.fogStart, 1.0f / fogSpan, rs.fog ? 1.0f : 0.0f);
+            glUniform2f(p.fog, rs.fogStart, 1.0f / fogSpan);
             glUniform1i(p.pointCount, n);
             glUniform4fv(p.pointPos, 4, glm::value_ptr(pos[0]));
             glUniform4fv(p.pointColor, 4, glm::value_ptr(col[0]));
@@ -558,10 +568,11 @@ struct GlRenderer::Impl {
     }
 
     // Makes the lit variant for `m` current and sets its material values.
-    void UseLit(const Material* m, float alpha) {
+    void UseLit(const Material* m, float alpha, bool fogged) {
         const float pattern = m ? m->GetFloat(Material::kPattern, 0.0f) : 0.0f;
         const bool patterned = pattern >= 1.0f && pattern <= kPatternCount;
-        const int variant = (patterned ? kPatterned : 0) | (localLights ? kLocalLights : 0);
+        const int variant = (patterned ? kPatterned : 0) | (localLights ? kLocalLights : 0) |
+                            (fogged ? kFogged : 0);
         const LitProgram& p = lit[variant];
         if (variant != litInUse) {
             glUseProgram(p.id);
@@ -648,6 +659,8 @@ struct GlRenderer::Impl {
     }
 
     void Collect(RenderWorld& world) {
+        const bool fog = world.settings.fog;
+        const float fogStart = world.settings.fogStart;
         opaque.clear();
         translucent.clear();
         for (MeshRenderer* r : world.renderers()) {
@@ -664,7 +677,9 @@ struct GlRenderer::Impl {
             }
             ++stats.meshesDrawn;
             const Material* sm = r->drawMaterial();
-            DrawItem item{r, sm, model, glm::length(c - camPos)};
+            const float distance = glm::length(c - camPos);
+            const bool fogged = fog && distance + radius > fogStart;
+            DrawItem item{r, sm, model, distance, fogged};
             if (r->forceTranslucent || (sm && sm->IsTranslucent()))
                 translucent.push_back(item);
             else
@@ -682,8 +697,9 @@ struct GlRenderer::Impl {
 
     void DrawOutlines(RenderWorld& world, int h) {
         if (world.outlines().empty()) return;
+        // The stencil is still as the frame's first clear left it (nothing before writes it): a
+        // second clear here would rewrite the whole depth-stencil buffer.
         glEnable(GL_STENCIL_TEST);
-        glClear(GL_STENCIL_BUFFER_BIT);
         glDepthMask(GL_FALSE);
         // The mask pass redraws surfaces already in the depth buffer: equal depth must pass.
         glDepthFunc(GL_LEQUAL);
@@ -751,7 +767,7 @@ struct GlRenderer::Impl {
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             glDepthFunc(GL_LEQUAL);
             glDepthMask(GL_FALSE);
-            UseLit(it.material, alpha);
+            UseLit(it.material, alpha, it.fogged);
             DrawMesh(it.renderer, it.model);
             glDepthMask(GL_TRUE);
             glDepthFunc(GL_LESS);
@@ -860,10 +876,11 @@ FontAtlas& GlRenderer::font() {
 
 bool GlRenderer::Init(const std::string& fontOverride, std::string* error) {
     Impl& m = *impl_;
-    for (int v = 0; v < 4; ++v) {
+    for (int v = 0; v < Impl::kLitVariants; ++v) {
         std::string defines;
         if (v & Impl::kPatterned) defines += "#define PATTERN 1\n";
         if (v & Impl::kLocalLights) defines += "#define LOCAL_LIGHTS 1\n";
+        if (v & Impl::kFogged) defines += "#define FOG 1\n";
         Impl::LitProgram& p = m.lit[v];
         p.id = BuildProgram((defines + kLitVs).c_str(), (defines + kLitFs).c_str(), error);
         if (!p.id) return false;
@@ -1018,7 +1035,7 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
             m.Collect(*world);
             m.MeasureWatched(app, vx, height - vy - vh, vw, vh);
             for (const DrawItem& it : m.opaque) {
-                m.UseLit(it.material, 1.0f);
+                m.UseLit(it.material, 1.0f, it.fogged);
                 m.DrawMesh(it.renderer, it.model);
             }
             m.DrawSky(*cam, fwd, up,
