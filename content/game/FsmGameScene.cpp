@@ -68,12 +68,20 @@ eng::GameObject* BuildFsmStudent(eng::Application& app, const StudentSeat& seat,
     return go;
 }
 
+// A human hunter's character carries the state-machine hunter's sight and lock (nothing
+// else of it), so that the students see and flee it as they do the AI hunter.
+void BuildHumanHunterSight(eng::Application& /*app*/, eng::GameObject* character) {
+    auto* sight = character->AddComponent<Enemy>();
+    sight->spotsOnly = true;
+}
+
 }  // namespace
 
 MatchCast FsmCast() {
     MatchCast cast;
     cast.hunter = BuildFsmHunter;
     cast.student = BuildFsmStudent;
+    cast.human = BuildHumanHunterSight;
     return cast;
 }
 

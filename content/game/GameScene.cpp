@@ -185,6 +185,7 @@ void BuildGameScene(eng::Application& app, const GameSceneOptions& options, cons
     sys->playerGo = player.root;  // already active: entering play only makes sure of it
     sys->playerUI = player.controls;
     sys->repairPanel = player.repairPanel;
+    if (cast.human) cast.human(app, player.root);
     // What the hider can turn into: its forms, the school's scene props and copyable objects.
     DisguiseSite site;
     site.player = player.character;

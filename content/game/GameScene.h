@@ -38,6 +38,8 @@ struct MatchCast {
                    const actors::Effects& fx) = nullptr;
     eng::GameObject* (*student)(eng::Application& app, const StudentSeat& seat, eng::Vec3 at,
                                 float yawDegrees) = nullptr;
+    // What the pair needs on the human's character (called once it is built; may be absent).
+    void (*human)(eng::Application& app, eng::GameObject* character) = nullptr;
 };
 
 // The direct-switch pair (EnemyAI and AiPlayer).

@@ -14,6 +14,7 @@
 #include "game/ai/hiders/AiPlayer.h"
 #include "game/ai/hiders/fsm/AIPlayer.h"
 #include "game/ai/hunter/EnemyAI.h"
+#include "game/ai/hunter/fsm/Enemy.h"
 #include "game/character/CharacterManager.h"
 #include "game/character/Machine.h"
 #include "game/character/ThirdPersonController.h"
@@ -168,12 +169,19 @@ void HumanSeatBot::PlayHider() {
     GameSys* gs = GameSys::Instance;
     if (!cm || !gs) return;
     Vec3 pos = PlayerPosition();
+    // The hunter's body and lock: the direct-switch hunter's, or the state-machine hunter's.
     EnemyAI* hunter = EnemyAI::Instance;
-    bool hunterActive = hunter && hunter->gameObject()->activeInHierarchy() && hunter->enemyBody;
-    Vec3 hunterPos = hunterActive ? hunter->enemyBody->transform().position() : Vec3{};
+    Enemy* fsmHunter = hunter ? nullptr : Enemy::Instance;
+    const eng::GameObject* hunterBody = hunter ? hunter->enemyBody : nullptr;
+    if (fsmHunter) hunterBody = fsmHunter->gameObject();
+    const eng::Transform* hunterLock = hunter      ? hunter->lockedPlayer
+                                       : fsmHunter ? fsmHunter->lockedPlayer
+                                                   : nullptr;
+    const eng::GameObject* hunterObject = hunter ? hunter->gameObject() : hunterBody;
+    bool hunterActive = hunterBody && hunterObject->activeInHierarchy();
+    Vec3 hunterPos = hunterActive ? hunterBody->transform().position() : Vec3{};
     float hunterDist = hunterActive ? FlatDistance(pos, hunterPos) : 1e9f;
-    bool chased =
-        hunterActive && hunter->lockedPlayer && hunter->lockedPlayer->gameObject() == gs->player;
+    bool chased = hunterActive && hunterLock && hunterLock->gameObject() == gs->player;
     if (cm->death) {
         StopMoving();
         // Struggle free once the hunter has walked off, or before the window runs out.

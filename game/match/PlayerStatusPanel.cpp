@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Tween.h"
 #include "game/ai/hiders/AiPlayer.h"
+#include "game/ai/hiders/fsm/AIPlayer.h"
 #include "game/character/CharacterManager.h"
 #include "game/data/CharacterDataManager.h"
 #include "game/framework/AssetManager.h"
@@ -26,6 +27,7 @@ constexpr int kHealthBar = 4;
 constexpr int kName = 5;
 
 constexpr float kHitLoss = 0.34f;  // three hits empty the bar
+constexpr float kFsmBlows = 6.0f;  // a state-machine student dies on its sixth blow
 
 eng::GameObject* Child(eng::Transform* entry, int index) {
     if (!entry || entry->childCount() <= index) return nullptr;
@@ -58,6 +60,12 @@ AiPlayer* AiAt(GameSys* gs, size_t index) {
     return gs->aiPlayers[index]->gameObject()->GetComponent<AiPlayer>();
 }
 
+// The state-machine student of aiPlayers[index], or nullptr.
+AIPlayer* FsmAt(GameSys* gs, size_t index) {
+    if (index >= gs->aiPlayers.size() || !gs->aiPlayers[index]) return nullptr;
+    return gs->aiPlayers[index]->gameObject()->GetComponent<AIPlayer>();
+}
+
 }  // namespace
 
 void PlayerStatusPanel::Start() {
@@ -88,6 +96,7 @@ void PlayerStatusPanel::InitInfo() {
     chaPlayer = nullptr;
     aiPlayerDic.clear();
     chaPlayerDic.clear();
+    fsmSeats_.clear();
     GameSys* gs = gameSys.get();
     if (!gs) return;
     const bool hider = !GameManager::Instance || GameManager::Instance->isHidden;
@@ -111,9 +120,20 @@ void PlayerStatusPanel::InitInfo() {
     for (const Seat& seat : seats) {
         AiPlayer* ai = AiAt(gs, seat.index);
         *seat.slot = ai;
-        if (!ai) continue;
+        const CharacterData* data = Catalogue(seat.character);
+        if (!ai) {
+            // A state-machine student plays the same character in the same seat.
+            AIPlayer* fsmAi = FsmAt(gs, seat.index);
+            if (!fsmAi) continue;
+            fsmSeats_.push_back({fsmAi, seat.entry});
+            if (data) {
+                SetPortrait(seat.entry, *data);
+                SetName(seat.entry, data->chineseName);
+            }
+            continue;
+        }
         aiPlayerDic[ai] = seat.entry;
-        if (const CharacterData* data = Catalogue(seat.character)) {
+        if (data) {
             ai->data = *data;
             SetPortrait(seat.entry, *data);
             SetName(seat.entry, data->chineseName);
@@ -201,7 +221,22 @@ void PlayerStatusPanel::UpdateHuman(CharacterManager* cha, eng::Transform* entry
     if (cha->death) ShowChild(entry, kDowned, true);
 }
 
+void PlayerStatusPanel::FollowFsmStudent(const AIPlayer& student, eng::Transform* entry) {
+    const bool dead = student.death || student.currentStateID == PlayerStateID::Death;
+    ShowChild(entry, kDowned, dead);
+    ShowChild(entry, kAttacked, !dead && student.currentStateID == PlayerStateID::BeAttacked);
+    ShowChild(entry, kRepairing, !dead && student.repair);
+    // Full with every blow still to take (lifeValue + 1 of them), empty once dead.
+    if (eng::ui::Image* fill = Fill(entry)) {
+        const float left = dead ? 0.0f : static_cast<float>(student.lifeValue + 1);
+        fill->SetFillAmount(std::clamp(left / kFsmBlows, 0.0f, 1.0f));
+    }
+}
+
 void PlayerStatusPanel::Update() {
+    for (const FsmSeat& seat : fsmSeats_) {
+        if (const AIPlayer* student = seat.student.get()) FollowFsmStudent(*student, seat.entry);
+    }
     for (AiPlayer* ai : {aIPlayer1.get(), aIPlayer2.get(), aIPlayer3.get(), aIPlayer4.get()}) {
         if (ai && !ai->repair) {
             if (auto it = aiPlayerDic.find(ai); it != aiPlayerDic.end()) {

@@ -8,11 +8,17 @@
 // Entry layout, by child index: 0 portrait, 1 attacked marker, 2 downed marker, 3 repairing
 // marker, 4 health bar (its child 0 is the filled image), 5 name text. Every fill tween ends
 // within 0 to 1.
+//
+// State-machine students (AIPlayer) send no status events: their entries get portrait and name
+// at each opening and then follow the student every frame (the bar shows the blows it can still
+// take, the attacked marker its beating, the downed marker its death, the repairing marker its
+// repair).
 #pragma once
 
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
@@ -27,6 +33,7 @@ class Image;
 }  // namespace ui
 }  // namespace eng
 
+class AIPlayer;
 class AiPlayer;
 class CharacterManager;
 class GameSys;
@@ -67,6 +74,13 @@ class PlayerStatusPanel : public WindowManager {
     void AddBlood();
 
   private:
+    // A state-machine student and its entry.
+    struct FsmSeat {
+        eng::Ref<AIPlayer> student;
+        eng::Transform* entry = nullptr;
+    };
+    std::vector<FsmSeat> fsmSeats_;
+    static void FollowFsmStudent(const AIPlayer& student, eng::Transform* entry);
     void UpdateAi(AiPlayer* ai, eng::Transform* entry);
     void UpdateHuman(CharacterManager* cha, eng::Transform* entry);
     static eng::ui::Image* Fill(eng::Transform* entry);

@@ -499,9 +499,37 @@ bool HasDecision(const MatchRun& r, const std::string& prefix) {
 TEST(MatchE2E, StateMachineAiPlaysWholeMatchesInEachRoleTheSameWayTwice) {
     for (const char* role : {"hider", "hunter"}) {
         SCOPED_TRACE(role);
-        MatchRun a = Play({"--ai", "fsm", "--role", role, "--seed", "3"});
-        MatchRun b = Play({"--ai", "fsm", "--role", role, "--seed", "3"});
+        // A seed whose matches end early in both roles (gate, eliminations) keeps this short.
+        const std::string dirA = TempDir("fsm"), dirB = TempDir("fsm");
+        const std::string reportA = dirA + "-report.json", reportB = dirB + "-report.json";
+        MatchRun a =
+            PlayIn(dirA, {"--ai", "fsm", "--role", role, "--seed", "27", "--report", reportA});
+        MatchRun b =
+            PlayIn(dirB, {"--ai", "fsm", "--role", role, "--seed", "27", "--report", reportB});
         ASSERT_EQ(a.rc, 0) << a.out;
+        // The report counts this pair as AI: its students' and hunter's motion, their decodes.
+        std::string text;
+        ASSERT_TRUE(eng::files::ReadAll(reportA, text));
+        eng::Json j;
+        ASSERT_TRUE(eng::Json::Parse(text, j)) << text;
+        const eng::Json* figures = j.Find(role);
+        ASSERT_NE(figures, nullptr) << text;
+        const eng::Json* actors = figures->Find("actors");
+        EXPECT_GT(actors->Find("hider_ai")->Find("seconds")->AsDouble(), 0.0) << text;
+        if (std::string(role) == "hider") {
+            EXPECT_GT(actors->Find("hunter_ai")->Find("seconds")->AsDouble(), 0.0) << text;
+        } else {
+            // Only the students decode beside a human hunter.
+            const eng::Json* byAi = figures->Find("decodedBy")->Find("ai");
+            ASSERT_NE(byAi, nullptr) << text;
+            EXPECT_EQ(byAi->AsInt(), static_cast<int>(a.Named("machine_decoded").size()));
+            EXPECT_EQ(figures->Find("decodedBy")->Find("human"), nullptr) << text;
+        }
+        EXPECT_EQ(static_cast<int>(a.Named("knocked_down").size()),
+                  figures->Find("knockDowns")->Find("ai")->AsInt() +
+                      figures->Find("knockDowns")->Find("human")->AsInt());
+        fs::remove(reportA);
+        fs::remove(reportB);
         auto ends = a.Named("match_end");
         ASSERT_EQ(ends.size(), 1u);
         EXPECT_FALSE(ends[0]->Str("reason").empty());
@@ -511,6 +539,9 @@ TEST(MatchE2E, StateMachineAiPlaysWholeMatchesInEachRoleTheSameWayTwice) {
         EXPECT_TRUE(HasDecision(a, "AIPlayer1:Search>")) << a.out;
         if (std::string(role) == "hider") {
             EXPECT_TRUE(HasDecision(a, "Enemy:Patrol>Observe"));
+        } else {
+            // Students flee a human hunter and feel its blows: the sixth takes one out.
+            EXPECT_FALSE(a.Named("eliminated").empty()) << a.out;
         }
         EXPECT_FALSE(HasDecision(a, "AIPlayer1:NullState>")) << "the direct-switch pair played";
         ASSERT_EQ(a.events.size(), b.events.size());

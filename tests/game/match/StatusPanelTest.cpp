@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/ai/hiders/fsm/AIPlayer.h"
 #include "tests/support/game/MatchFixture.h"
 
 using namespace matchtest;
@@ -173,6 +174,38 @@ TEST_F(StatusPanelTest, TheHumanIsShownDownWhileKnockedDownOrHitFromAnEmptyBar) 
     EXPECT_FALSE(Shown(status->traAIPlayer, kDowned));
     Run(0.6);
     EXPECT_NEAR(FillOf(status->traAIPlayer), 0.86f, 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+// A state-machine student sends no status events: its entry gets portrait and name on opening
+// and then follows it (life left on the bar, its beating, its repair, its death).
+TEST_F(StatusPanelTest, AStateMachineStudentsEntryShowsItAndFollowsIt) {
+    LoadGame(true);
+    eng::GameObject* go = Make("AIPlayerF");
+    Make("body", go);
+    AIPlayer* student = go->AddComponent<AIPlayer>();
+    gs->aiPlayers[0] = &go->transform();
+    gs->EndCG();
+    app.Step(1.0 / 60);
+    eng::Transform* entry = status->traAIPlayer1;
+    EXPECT_EQ(NameOf(entry), "崔西");
+    EXPECT_FLOAT_EQ(FillOf(entry), 1.0f);
+
+    student->lifeValue = 2;  // three blows taken of six
+    student->repair = true;
+    app.Step(1.0 / 60);
+    EXPECT_FLOAT_EQ(FillOf(entry), 0.5f);
+    EXPECT_TRUE(Shown(entry, kRepairing));
+    EXPECT_FALSE(Shown(entry, kDowned));
+
+    student->death = true;
+    app.Step(1.0 / 60);
+    EXPECT_TRUE(Shown(entry, kDowned));
+    EXPECT_FALSE(Shown(entry, kRepairing));
+    EXPECT_FLOAT_EQ(FillOf(entry), 0.0f);
 }
 
 }  // namespace

@@ -127,7 +127,13 @@ void AIPlayer::DetectEnemy() {
     const eng::Vec3 target = enemyTran->position();
     enemyDis = eng::Distance(target, own);
     angle = eng::Angle(transform().forward(), target - own);
-    if (enemyDis > lookDis) return;
+    // Sight is kept while the hunter is only out of the cone, not once it is beyond sight range:
+    // a stale sighting kept a disguised student hidden, and an Advanced one abandoning every
+    // repair, with the hunter far across the school.
+    if (enemyDis > lookDis) {
+        findEnemy = false;
+        return;
+    }
     if (angle > lookAngle / 2.0f && currentStateID != PlayerStateID::RunAway) return;
     const eng::Vec3 from = eyes ? eyes->position() : own + eng::Vec3::Up() * 1.4f;
     eng::RaycastHit hit;
@@ -136,7 +142,10 @@ void AIPlayer::DetectEnemy() {
                                 eng::LayerMask::All(), eng::QueryTriggers::Ignore)) {
         return;
     }
-    if (hit.collider->gameObject()->CompareTag("Enemy")) {
+    // The hunter is what is tagged "Enemy", or the hunter's own body (a human hunter's
+    // character keeps the tag "Player").
+    eng::GameObject* met = hit.collider->gameObject();
+    if (met->CompareTag("Enemy") || met->transform().IsChildOf(enemyTran)) {
         findEnemy = true;
         isCollider = false;
     } else {

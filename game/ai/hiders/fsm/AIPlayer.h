@@ -43,23 +43,23 @@ class AIPlayer : public eng::Behaviour {
     PlayerStateID currentStateID = PlayerStateID::NullState;  // the machine's id, copied
     AIPlayerType aiType = AIPlayerType::Low;                  // skill (scene)
     std::unique_ptr<PlayerFSMSystem> fsm;                     // created at start
-    int lifeValue = 5;                    // blows taken before death [limit: >= 0]
-    float moveSpeed = 6.0f;               // agent speed at start, m/s [limit: >= 0]
-    int index = 0;                        // target machine, index into GameSys.machinesTrans
-    eng::GameObject* body = nullptr;      // first child, taken at start
-    Machine* currentMachine = nullptr;    // the machine being decoded
-    float runAwayRange = 20.0f;           // radius for escape points, m [limit: > 0]
-    bool isObject = false;                // disguised as a scene object
-    bool findObject = false;              // an object to copy lies within 4 m
-    bool findEnemy = false;               // the hunter was seen (kept while out of the cone)
-    bool isCollider = false;              // the last sight line met something other than the hunter
-    bool hide = false;                    // disguised out of the hunter's sight for 2.5 s
-    bool lockRepair = true;               // a `middle` student accepts a repair only while clear
-    float lockRepairTime = 60.0f;         // seconds until `lockRepair` clears
-    bool beAttack = false;                // a blow landed (set by the hunter)
-    bool death = false;                   // the last blow was lethal
-    bool repair = false;                  // decoding
-    eng::Transform* enemyTran = nullptr;  // the hunter's body, taken at start
+    int lifeValue = 5;                  // blows taken before death [limit: >= 0]
+    float moveSpeed = 6.0f;             // agent speed at start, m/s [limit: >= 0]
+    int index = 0;                      // target machine, index into GameSys.machinesTrans
+    eng::GameObject* body = nullptr;    // first child, taken at start
+    Machine* currentMachine = nullptr;  // the machine being decoded
+    float runAwayRange = 20.0f;         // radius for escape points, m [limit: > 0]
+    bool isObject = false;              // disguised as a scene object
+    bool findObject = false;            // an object to copy lies within 4 m
+    bool findEnemy = false;   // the hunter was seen (kept while out of the cone, not out of range)
+    bool isCollider = false;  // the last sight line met something other than the hunter
+    bool hide = false;        // disguised out of the hunter's sight for 2.5 s
+    bool lockRepair = true;   // a `middle` student accepts a repair only while clear
+    float lockRepairTime = 60.0f;           // seconds until `lockRepair` clears
+    bool beAttack = false;                  // a blow landed (set by the hunter)
+    bool death = false;                     // the last blow was lethal
+    bool repair = false;                    // decoding
+    eng::Transform* enemyTran = nullptr;    // the hunter's body, taken at start
     std::vector<eng::Collider*> colliders;  // the objects found by the last object search
     eng::Transform* eyes = nullptr;         // start of the sight line (scene)
     float lookDis = 20.0f;                  // sight range, m [limit: >= 0]

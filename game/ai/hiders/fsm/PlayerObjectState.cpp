@@ -8,8 +8,13 @@
 
 PlayerObjectState::PlayerObjectState(PlayerFSMSystem* fsm) : PlayerFSMState(fsm) {
     stateID = PlayerStateID::Object;
-    if (eng::GameObject* hunter = eng::Application::Current().Find("Enemy")) {
-        enemy = hunter->GetComponent<Enemy>();
+    // The hunter the student watches (beside a human hunter, the one riding on its character);
+    // failing that the object "Enemy".
+    if (AIPlayer* ai = Owner()) enemy = ai->HunterOf();
+    if (!enemy) {
+        if (eng::GameObject* hunter = eng::Application::Current().Find("Enemy")) {
+            enemy = hunter->GetComponent<Enemy>();
+        }
     }
 }
 

@@ -20,10 +20,16 @@
 #include "game/match/GameSys.h"
 
 void Enemy::Start() {
+    // On the human's character: no machine, no body to drive, not the AI hunter.
+    if (spotsOnly) return;
     Instance = this;
     agent = gameObject()->GetComponent<eng::NavMeshAgent>();
     animator = gameObject()->GetComponent<eng::Animator>();
     InitFSM();
+}
+
+bool Enemy::HumanHunts() {
+    return GameManager::Instance && !GameManager::Instance->isHidden;
 }
 
 void Enemy::OnDestroy() {
@@ -58,6 +64,10 @@ void Enemy::InitFSM() {
 
 void Enemy::Update() {
     if (!GameSys::Instance || !GameSys::Instance->startGame) return;
+    if (spotsOnly) {
+        if (HumanHunts()) KeepSightLock();
+        return;
+    }
     motion_.Feed(*gameObject(), "hunter_ai", transform().position(), MeansToMove(),
                  eng::Time::deltaTime());
     if (fsm) fsm->Update(gameObject());
@@ -65,6 +75,7 @@ void Enemy::Update() {
 }
 
 void Enemy::OnDisable() {
+    if (spotsOnly) return;
     motion_.Flush(gameObject()->name(), "hunter_ai");
 }
 
@@ -74,7 +85,45 @@ bool Enemy::MeansToMove() const {
 }
 
 void Enemy::FixedUpdate() {
+    if (spotsOnly && !HumanHunts()) return;
     GetClosestPlayer();
+}
+
+bool Enemy::SeesClearly(const eng::Transform& t, eng::GameObject** met) const {
+    eng::RaycastHit hit;
+    // Sight is blocked by what is solid, not by trigger volumes.
+    const bool any =
+        eng::Physics::Linecast(EyePosition(), t.position() + eng::Vec3::Up() * kSightRaise, hit,
+                               eng::LayerMask::All(), eng::QueryTriggers::Ignore);
+    if (met) *met = any ? hit.collider->gameObject() : nullptr;
+    return any && hit.collider->gameObject()->CompareTag("Player");
+}
+
+void Enemy::KeepSightLock() {
+    const std::vector<eng::Transform*>& inMatch = GameSys::Instance->aiPlayers;
+    // A student still in the match (not dead) within sight range.
+    auto inReach = [&](eng::Transform* t) {
+        return std::find(inMatch.begin(), inMatch.end(), t) != inMatch.end() &&
+               t->gameObject()->activeInHierarchy() &&
+               eng::Distance(t->position(), transform().position()) <= trackDis;
+    };
+    if (lockedPlayer) {
+        if (!inReach(lockedPlayer)) {
+            lockedPlayer = nullptr;
+        } else if (SeesClearly(*lockedPlayer)) {
+            lockCoverLeft_ = kCoverSeconds;
+        } else {
+            lockCoverLeft_ -= eng::Time::deltaTime();
+            if (lockCoverLeft_ <= 0.0f) lockedPlayer = nullptr;
+        }
+    }
+    // The nearest student seen takes the lock whenever no cover hides it, as in the chase.
+    if (playerTrans && playerTrans != lockedPlayer && inReach(playerTrans) &&
+        SeesClearly(*playerTrans)) {
+        lockedPlayer = playerTrans;
+        lockCoverLeft_ = kCoverSeconds;
+    }
+    if (!lockedPlayer) lockCoverLeft_ = kCoverSeconds;
 }
 
 eng::Vec3 Enemy::EyePosition() const {
@@ -85,21 +134,17 @@ void Enemy::GetClosestPlayer() {
     GameSys* sys = GameSys::Instance;
     if (!sys) return;
     const eng::Vec3 own = transform().position();
-    const eng::Vec3 from = EyePosition();
     auto consider = [&](eng::Transform* t) {
         if (!t || !t->gameObject()->activeInHierarchy()) return;
         const eng::Vec3 pos = t->position();
         dis = eng::Distance(pos, own);
         angle = eng::Angle(transform().forward(), pos - own);
         if (dis > trackDis || angle > trackAngle / 2.0f) return;
-        eng::RaycastHit hit;
-        // Sight is blocked by what is solid, not by trigger volumes.
-        if (!eng::Physics::Linecast(from, pos + eng::Vec3::Up() * kSightRaise, hit,
-                                    eng::LayerMask::All(), eng::QueryTriggers::Ignore)) {
-            return;
-        }
+        eng::GameObject* met = nullptr;
+        const bool clear = SeesClearly(*t, &met);
+        if (!met) return;
         LOG_DEBUG("hit===0");
-        if (!hit.collider->gameObject()->CompareTag("Player")) return;
+        if (!clear) return;
         LOG_DEBUG("hit===1");
         findPlayerList.push_back(t);
         playersDis.push_back(dis);
@@ -107,7 +152,9 @@ void Enemy::GetClosestPlayer() {
     };
     for (eng::Transform* t : sys->aiPlayers) consider(t);
     // A human hider is hunted too, after the AI students (who win ties).
-    if (sys->player && GameManager::Instance && GameManager::Instance->isHidden) {
+    // A human hider on the ground is left alone, as the direct-switch hunter leaves it.
+    if (!spotsOnly && sys->player && GameManager::Instance && GameManager::Instance->isHidden &&
+        !OutOfPlay(&sys->player->transform())) {
         consider(&sys->player->transform());
     }
     GetMinDisPlayer();
@@ -166,6 +213,13 @@ void Enemy::EndDazzy() {
     if (animator) animator->SetTrigger("run");
 }
 
+bool Enemy::OutOfPlay(const eng::Transform* t) {
+    if (!t) return false;
+    if (const auto* cm = t->gameObject()->GetComponent<CharacterManager>()) return cm->death;
+    if (const auto* ai = t->gameObject()->GetComponent<AIPlayer>()) return ai->death;
+    return false;
+}
+
 bool Enemy::IsDisguised(const eng::Transform* t) {
     if (!t) return false;
     if (auto* cm = t->gameObject()->GetComponent<CharacterManager>()) return cm->isObject;
@@ -174,15 +228,14 @@ bool Enemy::IsDisguised(const eng::Transform* t) {
 }
 
 void Enemy::DetectPlayerDis(eng::Vec3& startPos) {
-    if (!playerTrans || !fsm) return;
-    eng::RaycastHit hit;
-    if (!eng::Physics::Linecast(EyePosition(),
-                                playerTrans->position() + eng::Vec3::Up() * kSightRaise, hit,
-                                eng::LayerMask::All(), eng::QueryTriggers::Ignore)) {
-        return;
-    }
-    eng::GameObject* met = hit.collider->gameObject();
-    if (!met->CompareTag("Player")) {
+    if (!playerTrans || !fsm || OutOfPlay(playerTrans)) return;
+    // The last one seen may have gone far off: a chase of one beyond sight range would be
+    // dropped in its first step, and the hunter would turn Patrol -> Chase -> Patrol each frame.
+    if (eng::Distance(playerTrans->position(), transform().position()) > trackDis) return;
+    eng::GameObject* met = nullptr;
+    const bool clear = SeesClearly(*playerTrans, &met);
+    if (!met) return;
+    if (!clear) {
         LOG_DEBUG("有遮掩，看不见玩家");
         return;
     }
@@ -196,7 +249,7 @@ void Enemy::DetectPlayerDis(eng::Vec3& startPos) {
     } else if (auto* ai = met->GetComponentInParent<AIPlayer>()) {
         target = &ai->transform();
     }
-    if (!target) return;
+    if (!target || OutOfPlay(target)) return;
     lockedPlayer = target;
     if (IsDisguised(target)) {
         LOG_DEBUG("物体形态");

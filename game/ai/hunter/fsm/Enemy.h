@@ -7,6 +7,12 @@
 // begun (GameSys.startGame); the match controller does not start or pause it, but switches its
 // object off when the human hunts and when the match ends. Spotting runs in the physics step.
 //
+// The same component rides on the human's character (`spotsOnly`, set in the scene): while the
+// human hunts it only keeps `lockedPlayer`, the nearest student seen, by the AI hunter's own
+// rules (locked when no cover hides it; dropped beyond `trackDis` or after 2 s behind cover),
+// so the students see, flee and feel a human hunter as they do the AI one. It never moves the
+// character, never strikes and is not `Instance`.
+//
 // Costs per physics step: one distance and angle test per candidate and one line test per
 // candidate in the cone and in range.
 #pragma once
@@ -53,6 +59,7 @@ class Enemy : public eng::Behaviour {
     bool isAroundPlayer = false;  // the warning is showing
     float dis = 0.0f;             // distance to the student last examined, m
     float angle = 0.0f;           // angle to the student last examined, degrees
+    bool spotsOnly = false;       // on the human hunter's character: spotting and lock only (scene)
 
     // Publishes Instance, takes agent and animation, builds the machine.
     void Start() override;
@@ -79,10 +86,19 @@ class Enemy : public eng::Behaviour {
     void Dazzy();
     void EndDazzy();
 
-    // Patrol and Observe: the nearest student seen is locked if no cover hides it, and chased
-    // unless it is disguised and has stayed within 0.6 m of where it was first seen
-    // (`startPos`, the calling state's).
+    // Patrol and Observe: the nearest student seen, within `trackDis` and not out of play, is
+    // locked if no cover hides it, and chased unless it is disguised and has stayed within 0.6 m
+    // of where it was first seen (`startPos`, the calling state's).
     void DetectPlayerDis(eng::Vec3& startPos);
+    // The human hunter's lock, each frame: the nearest student seen, kept until it is farther
+    // than `trackDis` or has stayed behind cover for 2 s (what ends the AI hunter's chase).
+    void KeepSightLock();
+    // Whether a sight line from the eyes to `t` is clear (it meets a collider tagged "Player");
+    // `met` gets the collider met, if any.
+    bool SeesClearly(const eng::Transform& t, eng::GameObject** met = nullptr) const;
+    // Whether `t` is a human hider lying knocked down or a dead student: no target to spot,
+    // chase or strike.
+    static bool OutOfPlay(const eng::Transform* t);
     // Whether `t` (a human character or a state-machine student) wears a disguise object.
     static bool IsDisguised(const eng::Transform* t);
 
@@ -91,12 +107,17 @@ class Enemy : public eng::Behaviour {
 
     static constexpr float kSightRaise = 1.0f;    // sight lines aim this far above a target
     static constexpr float kDazzySeconds = 2.0f;  // length of the flash-camera stun
-    static constexpr float kDisguiseMoveDistance =
-        0.6f;  // a disguise that moves this far is chased
+    // A disguise that moves this far is chased, m.
+    static constexpr float kDisguiseMoveDistance = 0.6f;
+    // Behind cover this long, a chased one is lost, s.
+    static constexpr float kCoverSeconds = 2.0f;
 
   private:
     eng::Sequence AttactFXPaly();
     // Walking somewhere (for the figures of motion).
     bool MeansToMove() const;
+    // Whether the human hunts with this body (a `spotsOnly` component steps only then).
+    static bool HumanHunts();
     MotionWatch motion_;
+    float lockCoverLeft_ = kCoverSeconds;  // the human hunter's lock: cover time left, s
 };

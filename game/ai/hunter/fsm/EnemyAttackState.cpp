@@ -84,9 +84,12 @@ void EnemyAttackState::Reason(eng::GameObject* /*npc*/) {
         fSMSystem->PerformTransition(EnemyTransition::LostPlayer);
         return;
     }
+    // A human at no life left still stands: the next blow knocks it down. Leaving it then would
+    // send the hunter round Attack, Patrol and Chase every frame while it stays in sight, so the
+    // hunter finishes it and leaves a human only once it is down.
     const auto* cm = target->gameObject()->GetComponent<CharacterManager>();
     const auto* ai = target->gameObject()->GetComponent<AIPlayer>();
-    if ((cm && cm->lifeValue == 0) || (ai && ai->lifeValue == 0 && aniPlayed)) {
+    if ((cm && cm->death) || (ai && ai->lifeValue == 0 && aniPlayed)) {
         e->lockedPlayer = nullptr;
         fSMSystem->PerformTransition(EnemyTransition::NoPlayer);
     }

@@ -9,10 +9,6 @@
 #include "engine/physics/Physics.h"
 #include "game/ai/hunter/fsm/Enemy.h"
 
-namespace {
-constexpr float kCoverSeconds = 2.0f;
-}
-
 EnemyChaseState::EnemyChaseState(EnemyFSMSystem* fsm) : EnemyFSMState(fsm) {
     stateID = EnemyStateID::Chase;
 }
@@ -47,22 +43,18 @@ void EnemyChaseState::Reason(eng::GameObject* /*npc*/) {
         return;
     }
     if (d < kCatchDistance) fSMSystem->PerformTransition(EnemyTransition::CatchPlayer);
-    eng::RaycastHit hit;
-    if (!eng::Physics::Linecast(e->EyePosition(),
-                                target->position() + eng::Vec3::Up() * Enemy::kSightRaise, hit,
-                                eng::LayerMask::All(), eng::QueryTriggers::Ignore)) {
+    eng::GameObject* met = nullptr;
+    if (e->SeesClearly(*target, &met)) {
+        time = Enemy::kCoverSeconds;
         return;
     }
-    if (hit.collider->gameObject()->CompareTag("Player")) {
-        time = kCoverSeconds;
-        return;
-    }
+    if (!met) return;
     LOG_DEBUG("{}", Enemy::IsDisguised(target) ? "物体状态，有障碍物" : "人体状态，有障碍物");
     time -= eng::Time::deltaTime();
     if (time <= 0.0f) {
         LOG_DEBUG("有遮掩，看不见玩家,进入观察状态");
         if (e->agent) e->agent->SetIsStopped(true);
         fSMSystem->PerformTransition(EnemyTransition::LostPlayer);
-        time = kCoverSeconds;
+        time = Enemy::kCoverSeconds;
     }
 }

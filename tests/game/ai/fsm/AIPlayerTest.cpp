@@ -1,5 +1,6 @@
 // The state-machine student: its transition table, how blows reach it (not in Search; the
-// sixth kills it and takes it out of the match), its disguise copies and its repairs.
+// sixth kills it and takes it out of the match; a human hunter's blow once its sight locks the
+// student), its disguise copies and its repairs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,11 +8,13 @@
 #include "FsmScene.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/character/CharacterManager.h"
 
 namespace {
 
 using PS = PlayerStateID;
 using PT = PlayerTransition;
+using eng::Vec3;
 using fsmtest::Scene;
 
 TEST(AIPlayer, BuildsItsTableWithSearchCurrentWithoutEntry) {
@@ -77,6 +80,61 @@ TEST(AIPlayer, BlowIsNoticedInRepairRunAwayAndObjectButNotInSearch) {
         EXPECT_EQ(ai->beAttack, r.after != PS::BeAttacked);
         if (r.from == PS::Search) {
             s.Run(100);
+            EXPECT_EQ(ai->fsm->currentStateID, PS::Search);
+            EXPECT_EQ(ai->lifeValue, 5);
+        }
+    }
+}
+
+// A sighting of the hunter is kept while the hunter is only out of the cone, and forgotten once
+// it is beyond sight range (else a disguised student waits for it for ever).
+TEST(AIPlayer, SightOfTheHunterIsKeptOutOfTheConeButNotOutOfRange) {
+    const struct {
+        const char* name;
+        Vec3 hunterThen;
+        bool seen;
+    } rows[] = {
+        {"behind it, in range", {0, 0, -6}, true},
+        {"beyond sight range", {0, 0, 30}, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Scene s;
+        Enemy* hunter = s.AddEnemy({0, 0, 6});
+        AIPlayer* ai = s.AddStudent("S0", {0, 0, 0});
+        s.Run(2);
+        ASSERT_TRUE(ai->findEnemy);
+        hunter->transform().SetPosition(r.hunterThen);
+        s.Run(2);
+        EXPECT_EQ(ai->findEnemy, r.seen);
+    }
+}
+
+// Beside a human hunter the student sees the human's character as the hunter and watches the
+// hunter's sight riding on it: locked and near, it leaves Search and takes the blow; without
+// that sight it stays in Search unhurt.
+TEST(AIPlayer, HumanHuntersBlowIsFeltOnceItsSightLocksTheStudent) {
+    for (bool sight : {true, false}) {
+        SCOPED_TRACE(sight ? "with the sight" : "without it");
+        Scene s;
+        s.AddGameManager(false);
+        CharacterManager* human = s.AddHuman({0, 0, 0});
+        if (sight) human->gameObject()->AddComponent<Enemy>()->spotsOnly = true;
+        human->gameObject()->SetTag("Player");  // the human's character keeps its own tag
+        AIPlayer* ai = s.AddStudent("S0", {0, 0, 2}, AIPlayerType::Low);
+        ai->transform().SetRotation(eng::Quat::Euler(0, 180, 0));  // facing the human
+        s.Run(2);
+        ASSERT_EQ(ai->enemyTran, &human->transform());
+        EXPECT_TRUE(ai->findEnemy) << "its body is the hunter the student sees";
+        EXPECT_FALSE(ai->isCollider);
+        s.sys->startGame = true;
+        s.Run(2);
+        ai->beAttack = true;  // the weapon's blow
+        s.Run(3);
+        if (sight) {
+            EXPECT_EQ(ai->fsm->currentStateID, PS::BeAttacked);
+            EXPECT_EQ(ai->lifeValue, 4);
+        } else {
             EXPECT_EQ(ai->fsm->currentStateID, PS::Search);
             EXPECT_EQ(ai->lifeValue, 5);
         }
