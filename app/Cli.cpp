@@ -57,7 +57,6 @@ struct Options {
     bool botInWindow = false;     // --bot given without --headless: the bot plays in the window
     double quitAfter = 0;
     std::string fpsReport;
-    double renderScale = 1.0;
 };
 
 // The loadout's keys (app/MenuVerbs.h: SplitList).
@@ -214,9 +213,6 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
     cli.add_option("--fps-report", opt.fpsReport,
                    "Draw uncapped and write the frame rate (mean, 1% low, worst frame, pass "
                    "times) to this file as JSON when the window closes");
-    cli.add_option("--render-scale", opt.renderScale,
-                   "Draw the 3D scene at this fraction of the window's pixels, 0.25 to 1 "
-                   "(the UI stays sharp): for machines without a GPU");
     cli.add_option("--lang", opt.lang,
                    "Language of the texts for this run: zh or en (default the one chosen in the "
                    "settings, else zh)");
@@ -343,10 +339,6 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
     opt.botInWindow = !opt.headless && cli.count("--bot") > 0;
     wopt.quitAfter = opt.quitAfter;
     wopt.fpsReport = opt.fpsReport;
-    if (!(opt.renderScale >= 0.25 && opt.renderScale <= 1.0)) {
-        return usage("--render-scale must be between 0.25 and 1");
-    }
-    wopt.renderScale = opt.renderScale;
     wopt.fullscreen = opt.fullscreen;
     wopt.screenshot = opt.screenshot;
     wopt.at = opt.at;

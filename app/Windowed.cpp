@@ -115,9 +115,6 @@ int RunWindowed(eng::Application& app, const WindowOptions& options) {
         std::fprintf(stderr, "hideandseek: cannot open a window: %s\n", error.c_str());
         return 1;
     }
-    if (eng::gl::GlRenderer* r = loop.renderer()) {
-        r->SetRenderScale(static_cast<float>(o.renderScale));
-    }
     if (o.screenshot.empty()) {
         if (o.quitAfter > 0 || measured) {
             const std::string context = "\"window\":\"" + std::to_string(loop.drawableWidth()) +

@@ -31,7 +31,6 @@ struct WindowOptions {
     std::string font;        // font override; "" the preference "font" or our default
     double quitAfter = 0;    // --quit-after SECONDS of real time, then close (0: never)
     std::string fpsReport;   // --fps-report FILE: frame-rate figures written at the end
-    double renderScale = 1;  // --render-scale: the 3D scene's share of the pixels [limit: 0.25..1]
 };
 
 // Reads "1280x720" (also "1280X720"); false for anything else or sizes outside 64..16384.

@@ -296,47 +296,6 @@ struct GlRenderer::Impl {
         if (pass != RenderPass::Ui) glBeginQuery(GL_SAMPLES_PASSED, fragmentQuery);
         passStart = std::chrono::steady_clock::now();
     }
-    // ---- the scene drawn at a fraction of the window's pixels (SetRenderScale)
-    float renderScale = 1.0f;
-    GLuint scaledFbo = 0, scaledColour = 0, scaledDepth = 0;
-    int scaledW = 0, scaledH = 0;
-    // Binds the scaled framebuffer for a viewport of `vw` x `vh` window pixels, (re)making it
-    // when the size changed; false (the window's framebuffer stays bound) at full scale or when
-    // the framebuffer cannot be made.
-    bool BindScaledTarget(int vw, int vh) {
-        if (renderScale >= 1.0f) return false;
-        const int w =
-            std::max(1, static_cast<int>(std::lround(static_cast<float>(vw) * renderScale)));
-        const int h =
-            std::max(1, static_cast<int>(std::lround(static_cast<float>(vh) * renderScale)));
-        if (w >= vw && h >= vh) return false;
-        if (!scaledFbo) {
-            glGenFramebuffers(1, &scaledFbo);
-            glGenRenderbuffers(1, &scaledColour);
-            glGenRenderbuffers(1, &scaledDepth);
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo);
-        if (w != scaledW || h != scaledH) {
-            glBindRenderbuffer(GL_RENDERBUFFER, scaledColour);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-            glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                      scaledColour);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                      scaledDepth);
-            scaledW = w;
-            scaledH = h;
-            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-                LOG_WARN("render scale: no framebuffer of {}x{}; drawing at full size", w, h);
-                glBindFramebuffer(GL_FRAMEBUFFER, 0);
-                renderScale = 1.0f;
-                return false;
-            }
-        }
-        return true;
-    }
-
     FontAtlas font;
     UiRenderer ui;
     bool fontWarned = false;
@@ -364,9 +323,6 @@ struct GlRenderer::Impl {
         if (skyVbo) glDeleteBuffers(1, &skyVbo);
         if (skyVao) glDeleteVertexArrays(1, &skyVao);
         if (patterns) glDeleteTextures(1, &patterns);
-        if (scaledFbo) glDeleteFramebuffers(1, &scaledFbo);
-        if (scaledColour) glDeleteRenderbuffers(1, &scaledColour);
-        if (scaledDepth) glDeleteRenderbuffers(1, &scaledDepth);
     }
 
     static void Release(GpuMesh& m) {
@@ -907,14 +863,6 @@ const char* RenderPassName(RenderPass pass) {
     return "?";
 }
 
-void GlRenderer::SetRenderScale(float scale) {
-    impl_->renderScale = std::isfinite(scale) ? std::clamp(scale, kMinRenderScale, 1.0f) : 1.0f;
-}
-
-float GlRenderer::renderScale() const {
-    return impl_->renderScale;
-}
-
 void GlRenderer::SetPassTiming(bool on) {
     impl_->timePasses = on;
 }
@@ -1046,27 +994,12 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
             cam->aspect = static_cast<float>(vw) / static_cast<float>(vh);
             cam->pixelWidth = width;
             cam->pixelHeight = height;
-            const bool partial = vx != 0 || vy != 0 || vw != width || vh != height;
-            // The scene's pixels: the window's, or fewer in a framebuffer of their own that is
-            // stretched over the viewport afterwards (the UI stays sharp at the window's size).
-            const bool scaled = m.BindScaledTarget(vw, vh);
-            const int sw = scaled ? m.scaledW : vw, sh = scaled ? m.scaledH : vh;
-            if (partial) {
-                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(vx, vy, vw, vh);
+            if (vx != 0 || vy != 0 || vw != width || vh != height) {
                 glClearColor(0, 0, 0, 1);
                 glClear(GL_COLOR_BUFFER_BIT);
-                if (scaled) {
-                    glBindFramebuffer(GL_FRAMEBUFFER, m.scaledFbo);
-                } else {
-                    glEnable(GL_SCISSOR_TEST);
-                    glScissor(vx, vy, vw, vh);
-                }
-            }
-            if (scaled) {
-                glViewport(0, 0, sw, sh);
-                glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            } else {
-                glViewport(vx, vy, vw, vh);
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(vx, vy, vw, vh);
             }
             Color bg = cam->backgroundColor;
             glClearColor(bg.r, bg.g, bg.b, 1);
@@ -1098,7 +1031,7 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
             glFrontFace(GL_CW);
             glDisable(GL_BLEND);
 
-            m.SetFrameUniforms(world, sw, sh);
+            m.SetFrameUniforms(world, vw, vh);
             m.Collect(*world);
             m.MeasureWatched(app, vx, height - vy - vh, vw, vh);
             for (const DrawItem& it : m.opaque) {
@@ -1110,7 +1043,7 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
             m.EndPass(RenderPass::Opaque);
             m.DrawBlobs(*world);
             m.EndPass(RenderPass::Blobs);
-            m.DrawOutlines(*world, sh);
+            m.DrawOutlines(*world, vh);
             m.EndPass(RenderPass::Outlines);
             m.DrawTranslucent();
             m.EndPass(RenderPass::Translucent);
@@ -1118,13 +1051,6 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
             m.EndPass(RenderPass::Particles);
             glDisable(GL_CULL_FACE);
             glDisable(GL_DEPTH_TEST);
-            if (scaled) {
-                glBindFramebuffer(GL_READ_FRAMEBUFFER, m.scaledFbo);
-                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-                glBlitFramebuffer(0, 0, sw, sh, vx, vy, vx + vw, vy + vh, GL_COLOR_BUFFER_BIT,
-                                  GL_LINEAR);
-                glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            }
         }
     }
     if (!colourCleared) {

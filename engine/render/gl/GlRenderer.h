@@ -78,14 +78,6 @@ class GlRenderer {
     void WatchBoxes(std::vector<std::string> names);
     const std::vector<ScreenBox>& watchedBoxes() const;
 
-    // Draws the scene at `scale` times the window's pixels in each direction and stretches it
-    // over the window (linear filtering); the UI keeps the window's own pixels. For machines
-    // that rasterise in software: 0.75 shades about half the pixels. [limit: 0.25..1, clamped;
-    // not a number: 1]
-    void SetRenderScale(float scale);
-    float renderScale() const;
-    static constexpr float kMinRenderScale = 0.25f;
-
     const RenderStats& stats() const;
     // Times the passes of the next frames drawn (see RenderStats::passMs) while on.
     void SetPassTiming(bool on);

@@ -117,49 +117,6 @@ TEST_F(WindowTest, TheSameShadersRunOnOpenGlEs3) {
     EXPECT_GT(loop.renderer()->stats().drawCalls, 10);
 }
 
-// At half scale the scene shades about a quarter of the fragments and is stretched back over
-// the window, the UI keeps its own sharp pixels, and a squeezed viewport still leaves its
-// edges black.
-TEST_F(WindowTest, AtHalfRenderScaleTheSceneShadesAQuarterAndTheUiStaysAsItWas) {
-    SceneWindow scene;
-    ASSERT_TRUE(scene.Open()) << scene.error;
-    SdlWindowLoop& loop = *scene.loop;
-    gl::GlRenderer& renderer = *loop.renderer();
-    auto draw = [&](float scale, Picture& pic) {
-        renderer.SetRenderScale(scale);
-        renderer.SetPassTiming(true);
-        loop.Frame(0.0, true);
-        ASSERT_TRUE(loop.ReadFrame(pic.px, pic.w, pic.h));
-        renderer.SetPassTiming(false);
-    };
-    Picture full, half;
-    draw(1.0f, full);
-    const double fullFragments =
-        renderer.stats().passFragments[static_cast<int>(gl::RenderPass::Opaque)];
-    draw(0.5f, half);
-    const double halfFragments =
-        renderer.stats().passFragments[static_cast<int>(gl::RenderPass::Opaque)];
-    EXPECT_NEAR(halfFragments / fullFragments, 0.25, 0.05);
-    // The icon and the button are UI: the same pixels at either scale.
-    for (auto [x, y] : {std::pair{Layout::kIconX + 64, Layout::kIconY + 64},
-                        std::pair{Layout::kButtonX + 20, Layout::kButtonY + 50}}) {
-        const uint8_t* a = &full.px[(static_cast<size_t>(y) * full.w + x) * 4];
-        const uint8_t* b = &half.px[(static_cast<size_t>(y) * half.w + x) * 4];
-        EXPECT_EQ(std::vector<uint8_t>(a, a + 3), std::vector<uint8_t>(b, b + 3)) << x << "," << y;
-    }
-    // The scene stays where it was: the outlined crate's magenta rim is still drawn.
-    EXPECT_GT(half.Count(0, 0, half.w, 560, 255, 0, 255, 60), 60);
-    Camera* cam = Camera::main();
-    ASSERT_NE(cam, nullptr);
-    cam->rect.SetXMin(0.05f);
-    Picture squeezed;
-    draw(0.5f, squeezed);
-    EXPECT_EQ(squeezed.Count(0, 200, 40, 200, 0, 0, 0, 0), 40 * 200);  // left strip outside
-    EXPECT_EQ(renderer.renderScale(), 0.5f);
-    renderer.SetRenderScale(0.0f);  // out of range: clamped
-    EXPECT_EQ(renderer.renderScale(), gl::GlRenderer::kMinRenderScale);
-}
-
 void Key(SDL_Keycode key, bool down) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
