@@ -1,6 +1,6 @@
 #include "app/Cli.h"
-#include "app/Windowed.h"
+#include "app/WindowModule.h"
 
 int main(int argc, char** argv) {
-    return app::Run(argc, argv, &app::RunWindowed);
+    return app::Run(argc, argv, &app::RunWindowedModule);
 }

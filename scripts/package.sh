@@ -49,6 +49,8 @@ touch "$root/var/lib/dpkg/status"
 dpkg --root="$root" --force-depends --force-script-chrootless --log=/dev/null -i "$deb" \
   >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; exit 1; }
 dpkg --root="$root" -L hideandseek | grep -q /usr/games/hideandseek
+# The window module, which the binary looks for relative to itself when it opens a window.
+dpkg --root="$root" -L hideandseek | grep -q /usr/lib/games/hideandseek/hideandseek-window.so
 game="$root/usr/games/hideandseek"
 (cd "$work" && "$game" --version)
 (cd / && "$game" --headless --matches 1 --seed 3 --data-dir "$work/data" | tail -1)

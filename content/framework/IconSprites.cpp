@@ -107,10 +107,10 @@ void Eyes(Painter& p, float y, Color c, float r = 0.042f) {
     p.Circle(0.59f + r * 0.35f, y - r * 0.35f, r * 0.35f, Color(1, 1, 1, 0.9f));
 }
 
-std::shared_ptr<Sprite> Face(const std::string& path, int id, int size) {
+void PaintFace(Sprite& s, int id) {
     const PortraitLook& k = PortraitOf(id);
-    auto s = Sprite::Create(path, size, size, k.background);
-    Painter p{*s, static_cast<float>(size)};
+    s.Fill(k.background);
+    Painter p{s, static_cast<float>(s.width)};
     // A soft light behind the head.
     p.Circle(0.5f, 0.45f, 0.42f, Mix(k.background, Color::White(), 0.35f));
     const Color blush{0.98f, 0.55f, 0.55f, 0.45f};
@@ -218,16 +218,19 @@ std::shared_ptr<Sprite> Face(const std::string& path, int id, int size) {
         default:
             break;
     }
-    return s;
+}
+
+// Portraits are painted when first drawn: a headless run never paints them.
+std::shared_ptr<Sprite> Face(const std::string& path, int id, int size) {
+    return Sprite::CreateDeferred(path, size, size, [id](Sprite& s) { PaintFace(s, id); });
 }
 
 // ---------------------------------------------------------------- prop icons
 //
 // A round token in the prop's colour with a white ring, and the prop itself on it.
 
-std::shared_ptr<Sprite> PropIcon(const std::string& path, int number, Color c, int size) {
-    auto s = Sprite::Create(path, size, size);
-    Painter p{*s, static_cast<float>(size)};
+void PaintPropIcon(Sprite& s, int number, Color c) {
+    Painter p{s, static_cast<float>(s.width)};
     p.Circle(0.5f, 0.5f, 0.46f, c);
     p.Ring(0.5f, 0.5f, 0.40f, 0.46f, Color(1, 1, 1, 0.9f));
     p.Ellipse(0.34f, 0.24f, 0.08f, 0.04f, Color(1, 1, 1, 0.35f));  // a shine on the token
@@ -316,7 +319,11 @@ std::shared_ptr<Sprite> PropIcon(const std::string& path, int number, Color c, i
         default:
             break;
     }
-    return s;
+}
+
+std::shared_ptr<Sprite> PropIcon(const std::string& path, int number, Color c, int size) {
+    return Sprite::CreateDeferred(path, size, size,
+                                  [number, c](Sprite& s) { PaintPropIcon(s, number, c); });
 }
 
 Color PropColor(int n) {
@@ -329,19 +336,20 @@ Color PropColor(int n) {
 // A rounded ring of `thickness` pixels, clear inside, nine-sliced so it frames any size.
 std::shared_ptr<Sprite> Frame(const std::string& path, Color c, int thickness) {
     const int z = 48;
-    auto s = Sprite::Create(path, z, z);
-    const float t = static_cast<float>(thickness);
-    const float r = 14.0f;
-    for (int y = 0; y < z; ++y) {
-        for (int x = 0; x < z; ++x) {
-            // Distance outside the rounded rectangle inset by r, then the ring test.
-            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-            const float qx = std::max(std::abs(px - z * 0.5f) - (z * 0.5f - r), 0.0f);
-            const float qy = std::max(std::abs(py - z * 0.5f) - (z * 0.5f - r), 0.0f);
-            const float d = std::sqrt(qx * qx + qy * qy);
-            if (d <= r && d >= r - t) s->SetPixel(x, y, c);
+    auto s = Sprite::CreateDeferred(path, z, z, [c, thickness](Sprite& s) {
+        const float t = static_cast<float>(thickness);
+        const float r = 14.0f;
+        for (int y = 0; y < z; ++y) {
+            for (int x = 0; x < z; ++x) {
+                // Distance outside the rounded rectangle inset by r, then the ring test.
+                const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+                const float qx = std::max(std::abs(px - z * 0.5f) - (z * 0.5f - r), 0.0f);
+                const float qy = std::max(std::abs(py - z * 0.5f) - (z * 0.5f - r), 0.0f);
+                const float d = std::sqrt(qx * qx + qy * qy);
+                if (d <= r && d >= r - t) s.SetPixel(x, y, c);
+            }
         }
-    }
+    });
     s->border = {16, 16, 16, 16};
     return s;
 }

@@ -243,9 +243,10 @@ float Animator::NormalizedTime() const {
 
 // ---------------------------------------------------------------- transitions
 
-bool Animator::ConditionsHold(const AnimatorTransition& t) const {
-    for (const AnimatorCondition& c : t.conditions) {
-        int i = bound_->FindParameter(c.parameter);
+bool Animator::ConditionsHold(const AnimatorTransition& t, const int* parameters) const {
+    for (size_t k = 0; k < t.conditions.size(); ++k) {
+        const AnimatorCondition& c = t.conditions[k];
+        const int i = parameters[k];
         if (i < 0) return false;
         const Value& v = values_[static_cast<size_t>(i)];
         auto type = bound_->parameters()[static_cast<size_t>(i)].type;
@@ -291,30 +292,34 @@ bool Animator::ExitTimeReached(const AnimatorTransition& t) const {
     return lastTo_ >= e;
 }
 
-void Animator::TakeTransition(const AnimatorTransition& t) {
+void Animator::TakeTransition(const AnimatorTransition& t, const int* parameters, int target) {
     // The triggers a transition tests are used up by it.
-    for (const AnimatorCondition& c : t.conditions) {
-        int i = bound_->FindParameter(c.parameter);
+    for (size_t k = 0; k < t.conditions.size(); ++k) {
+        const int i = parameters[k];
         if (i >= 0 &&
             bound_->parameters()[static_cast<size_t>(i)].type == AnimatorParameterType::Trigger) {
             values_[static_cast<size_t>(i)].b = false;
         }
     }
-    Enter(bound_->FindState(t.to), 0.0f);
+    Enter(target, 0.0f);
 }
 
 bool Animator::EvaluateTransitions() {
     const auto& ts = bound_->transitions();
-    const std::string& current = bound_->states()[static_cast<size_t>(state_)].name;
+    const AnimatorController::Resolved& r = bound_->resolved();
+    using Resolved = AnimatorController::Resolved;
     for (int pass = 0; pass < 2; ++pass) {
         const bool anyState = pass == 0;
-        for (const AnimatorTransition& t : ts) {
-            if (anyState ? !t.from.empty() : t.from != current) continue;
-            int target = bound_->FindState(t.to);
+        for (size_t n = 0; n < ts.size(); ++n) {
+            const AnimatorTransition& t = ts[n];
+            const Resolved::Transition& rt = r.transitions[n];
+            if (anyState ? rt.from != Resolved::kAnyState : rt.from != state_) continue;
+            const int target = rt.to;
             if (target < 0) continue;
             if (anyState && target == state_ && !t.canTransitionToSelf) continue;
-            if (!ConditionsHold(t) || !ExitTimeReached(t)) continue;
-            TakeTransition(t);
+            const int* parameters = r.conditionParameters.data() + rt.firstCondition;
+            if (!ConditionsHold(t, parameters) || !ExitTimeReached(t)) continue;
+            TakeTransition(t, parameters, target);
             return true;
         }
     }
@@ -349,9 +354,9 @@ void Animator::FireEvents(double from, double to) {
     std::vector<DueEvent>& due = dueEvents_;
     const size_t base = due.size();
     const auto& events = bound_->events();
-    for (size_t i = 0; i < events.size(); ++i) {
+    for (size_t i : bound_->resolved().events[static_cast<size_t>(state_)]) {
         const AnimationEventDef& e = events[i];
-        if (e.state != def.name || !std::isfinite(e.time) || e.time < 0.0f) continue;
+        if (!std::isfinite(e.time) || e.time < 0.0f) continue;
         const double local = e.normalized ? static_cast<double>(e.time) * d : e.time;
         if (local > d + 1e-9) continue;  // beyond the state's end: never reached
         if (!def.loop) {
@@ -367,8 +372,14 @@ void Animator::FireEvents(double from, double to) {
     }
     const size_t end = due.size();
     if (end == base) return;
-    std::stable_sort(due.begin() + static_cast<long>(base), due.end(),
-                     [](const DueEvent& a, const DueEvent& b) { return a.at < b.at; });
+    // In time order, equal times in the controller's order: an insertion sort, stable and
+    // without the temporary buffer std::stable_sort allocates (a handful of events at most).
+    for (size_t k = base + 1; k < end; ++k) {
+        const DueEvent moving = due[k];
+        size_t j = k;
+        for (; j > base && moving.at < due[j - 1].at; --j) due[j] = due[j - 1];
+        due[j] = moving;
+    }
     const unsigned serial = playSerial_;
     // Hold the controller: a handler may swap ours, and the names are read from it.
     const std::shared_ptr<AnimatorController> keep = controller;

@@ -76,9 +76,10 @@ class Animator : public ClonableComponent<Animator> {
     void ResetValues();
     int Param(std::string_view name, const char* op) const;
     void Enter(int state, float normalizedTime);
-    bool ConditionsHold(const AnimatorTransition& t) const;
+    // `parameters`: the indices of the transition's condition parameters (-1 unknown).
+    bool ConditionsHold(const AnimatorTransition& t, const int* parameters) const;
     bool ExitTimeReached(const AnimatorTransition& t) const;
-    void TakeTransition(const AnimatorTransition& t);
+    void TakeTransition(const AnimatorTransition& t, const int* parameters, int target);
     bool EvaluateTransitions();
     void FireEvents(double from, double to);
     bool BindForRead() const { return const_cast<Animator*>(this)->Bind(); }

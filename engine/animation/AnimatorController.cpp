@@ -7,16 +7,19 @@ namespace eng {
 AnimatorTransition& AnimatorTransition::When(AnimatorConditionMode mode, std::string parameter,
                                              float threshold) {
     conditions.push_back({mode, std::move(parameter), threshold});
+    ++animation_detail::g_edits;
     return *this;
 }
 
 AnimatorTransition& AnimatorTransition::ExitTime(float normalizedTime) {
     hasExitTime = true;
     exitTime = normalizedTime;
+    ++animation_detail::g_edits;
     return *this;
 }
 
 AnimatorController& AnimatorController::AddParameter(AnimatorParameter p) {
+    ++animation_detail::g_edits;
     // A second definition of a name replaces the first, so lookups stay unambiguous.
     int i = FindParameter(p.name);
     if (i >= 0) {
@@ -60,6 +63,7 @@ AnimatorController& AnimatorController::AddTrigger(std::string name) {
 
 AnimatorController& AnimatorController::AddState(std::string name, float duration, bool loop,
                                                  float speed) {
+    ++animation_detail::g_edits;
     AnimatorStateDef s{std::move(name), duration, loop, speed};
     int i = FindState(s.name);
     if (i >= 0) {
@@ -71,11 +75,13 @@ AnimatorController& AnimatorController::AddState(std::string name, float duratio
 }
 
 AnimatorController& AnimatorController::SetDefaultState(std::string name) {
+    ++animation_detail::g_edits;
     defaultState_ = std::move(name);
     return *this;
 }
 
 AnimatorTransition& AnimatorController::AddTransition(std::string from, std::string to) {
+    ++animation_detail::g_edits;
     AnimatorTransition t;
     t.from = std::move(from);
     t.to = std::move(to);
@@ -89,6 +95,7 @@ AnimatorTransition& AnimatorController::AddAnyStateTransition(std::string to) {
 
 AnimatorController& AnimatorController::AddEvent(std::string state, float time,
                                                  std::string function, bool normalized) {
+    ++animation_detail::g_edits;
     events_.push_back({std::move(state), time, normalized, std::move(function)});
     return *this;
 }
@@ -105,6 +112,30 @@ int AnimatorController::FindState(std::string_view name) const {
         if (states_[i].name == name) return static_cast<int>(i);
     }
     return -1;
+}
+
+const AnimatorController::Resolved& AnimatorController::resolved() const {
+    Resolved& r = resolved_;
+    if (r.edits == animation_detail::g_edits) return r;
+    r.transitions.clear();
+    r.conditionParameters.clear();
+    for (const AnimatorTransition& t : transitions_) {
+        Resolved::Transition rt;
+        rt.from = t.from.empty() ? Resolved::kAnyState : FindState(t.from);
+        if (rt.from < 0 && !t.from.empty()) rt.from = Resolved::kNoState;
+        rt.to = FindState(t.to);
+        rt.firstCondition = r.conditionParameters.size();
+        for (const AnimatorCondition& c : t.conditions)
+            r.conditionParameters.push_back(FindParameter(c.parameter));
+        r.transitions.push_back(rt);
+    }
+    r.events.assign(states_.size(), {});
+    for (size_t i = 0; i < events_.size(); ++i) {
+        const int s = FindState(events_[i].state);
+        if (s >= 0) r.events[static_cast<size_t>(s)].push_back(i);
+    }
+    r.edits = animation_detail::g_edits;
+    return r;
 }
 
 int AnimatorController::defaultState() const {

@@ -4,15 +4,25 @@
 // ("AttackEvent", "JumpSoundEvent"). Built once per character kind in content/ and shared by
 // every Animator of that kind (std::shared_ptr); an Animator keeps its own values and state.
 //
-// Lookups are by name and linear (controllers hold a handful of parameters and states).
+// Lookups are by name and linear (controllers hold a handful of parameters and states); what an
+// Animator reads every frame (transitions, their conditions, a state's events) it reads through
+// `resolved()`, with the names turned into indices once after the last change.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace eng {
+
+namespace animation_detail {
+// Bumped by every change made through the builders below (of any controller), so a resolved
+// table made before it is made again.
+inline uint64_t g_edits = 1;
+}  // namespace animation_detail
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 
@@ -96,6 +106,23 @@ class AnimatorController {
     const std::deque<AnimatorTransition>& transitions() const { return transitions_; }
     const std::vector<AnimationEventDef>& events() const { return events_; }
 
+    // The names of the transitions, conditions and events as indices (-1: no such parameter or
+    // state). Made again after any builder call; fields edited by hand are not seen.
+    struct Resolved {
+        static constexpr int kAnyState = -1;
+        static constexpr int kNoState = -2;  // a `from` naming no state: never taken
+        struct Transition {
+            int from = kAnyState;
+            int to = -1;
+            size_t firstCondition = 0;  // into `conditionParameters`
+        };
+        std::vector<Transition> transitions;      // as `transitions()`
+        std::vector<int> conditionParameters;     // every transition's conditions, in order
+        std::vector<std::vector<size_t>> events;  // per state: its events' indices, in order
+        uint64_t edits = 0;
+    };
+    const Resolved& resolved() const;
+
   private:
     AnimatorController& AddParameter(AnimatorParameter p);
 
@@ -104,6 +131,7 @@ class AnimatorController {
     std::deque<AnimatorTransition> transitions_;
     std::vector<AnimationEventDef> events_;
     std::string defaultState_;
+    mutable Resolved resolved_;
 };
 
 }  // namespace eng

@@ -214,6 +214,7 @@ void Application::ReleaseComponent(Component* c) {
 }
 
 void Application::DestroyNow(GameObject* g) {
+    GameObject::StructureChanged();
     // The whole hierarchy, parents before children.
     std::vector<GameObject*> doomed;
     std::vector<GameObject*> stack{g};
@@ -286,6 +287,7 @@ void Application::FlushDestroyed() {
             GameObject* g = c->owner_;
             ReleaseComponent(c);
             auto& cs = g->components_;
+            GameObject::StructureChanged();
             cs.erase(
                 std::remove_if(cs.begin(), cs.end(),
                                [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),

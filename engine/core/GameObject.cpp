@@ -45,6 +45,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
+    StructureChanged();
     app_->RegisterComponent(raw);
     return raw;
 }

@@ -30,7 +30,11 @@ class GameObject final : public Object {
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer == layer_) return;
+        layer_ = layer;
+        StructureChanged();
+    }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -57,6 +61,10 @@ class GameObject final : public Object {
     // Adds an already built component (used by deep copies).
     Component* AttachComponent(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Bumped whenever any object's parent, layer or set of components changes or an object is
+    // freed: a lookup over the hierarchy (a rect's root canvas, the colliders on a layer) stays
+    // valid while it holds.
+    static uint64_t structureStamp() { return s_structureStamp; }
 
     template <class T>
     T* GetComponent() const {
@@ -109,6 +117,8 @@ class GameObject final : public Object {
     friend class Application;
     friend class Transform;
     friend class Component;
+    static void StructureChanged() { ++s_structureStamp; }
+    static inline uint64_t s_structureStamp = 0;
     GameObject(Application* app, std::string name);
     template <class F>
     void VisitHierarchy(bool includeInactive, F&& f) const {

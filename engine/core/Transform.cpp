@@ -52,6 +52,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     Touch();
+    GameObject::StructureChanged();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);

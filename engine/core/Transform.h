@@ -86,14 +86,24 @@ class Transform {
     uint64_t changeStamp() const { return changeStamp_; }
     // The newest stamp handed out so far, by any transform.
     static uint64_t latestChangeStamp() { return s_latestStamp; }
+    // Marks this transform, for good, as one that a collider's world pose depends on (its own
+    // object's or an ancestor's); the newest stamp among such transforms tells the physics world
+    // whether any collider may have moved at all, when only others (the camera) changed.
+    void MarkWatched() const { watched_ = true; }
+    static uint64_t latestWatchedChangeStamp() { return s_latestWatchedStamp; }
 
   private:
     friend class GameObject;
     friend class Application;
     void Detach();
-    void Touch() { changeStamp_ = ++s_latestStamp; }
+    void Touch() {
+        changeStamp_ = ++s_latestStamp;
+        if (watched_) s_latestWatchedStamp = changeStamp_;
+    }
     static inline uint64_t s_latestStamp = 0;
+    static inline uint64_t s_latestWatchedStamp = 0;
     uint64_t changeStamp_ = 0;
+    mutable bool watched_ = false;
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -93,11 +93,16 @@ namespace {
 void ReadChain(Watch& w) {
     w.chainLength = 0;
     int n = 0;
+    bool deep = false;
     for (const Transform* t = w.transform; t; t = t->parent()) {
-        if (n == Watch::kChainCache) return;  // deeper than the cache: walk it each time
+        t->MarkWatched();  // its changes may move the collider
+        if (n == Watch::kChainCache) {
+            deep = true;  // deeper than the cache: walk it each time
+            continue;
+        }
         w.chain[static_cast<size_t>(n++)] = t;
     }
-    w.chainLength = n;
+    w.chainLength = deep ? 0 : n;
 }
 
 // The collider's pose may have changed after stamp `since`.
@@ -512,6 +517,79 @@ struct PhysicsWorld::Impl {
     uint64_t syncedStamp = 0;
     int addsSinceOptimize = 0;
 
+    // The colliders on a query's layers when they are few (the characters a camera looks past,
+    // the hiders a hunter looks for): such a query tests them one by one instead of walking the
+    // broadphase tree, which holds every wall and box of the level. Each is put to the tree
+    // walk's own test of its leaf first, then to the same exact test, so both ways find the same
+    // hits, to the last grazing ray.
+    static constexpr size_t kFewOnLayers = 16;
+    struct LayerList {
+        uint32_t mask = 0;
+        uint64_t structure = 0;   // GameObject::structureStamp() when made (layers, objects)
+        uint64_t membership = 0;  // `membership` when made
+        bool few = false;
+        std::vector<Entry*> entries;
+    };
+    // One per mask in use (a frame's queries use a handful), replaced round the ring beyond that.
+    std::array<LayerList, 16> layerLists;
+    size_t nextLayerList = 0;
+    uint64_t membership = 1;  // bumped when a collider joins or leaves
+
+    // The colliders on `mask`'s layers, or null when there are more than kFewOnLayers.
+    const std::vector<Entry*>* FewOnLayers(LayerMask mask) {
+        const uint64_t structure = GameObject::structureStamp();
+        for (LayerList& l : layerLists) {
+            if (l.mask == mask.value && l.membership == membership && l.structure == structure)
+                return l.few ? &l.entries : nullptr;
+        }
+        LayerList& l = layerLists[nextLayerList];
+        nextLayerList = (nextLayerList + 1) % layerLists.size();
+        l.mask = mask.value;
+        l.structure = structure;
+        l.membership = membership;
+        l.entries.clear();
+        l.few = true;
+        for (const auto& e : entries) {
+            if (!mask.Contains(e->collider->gameObject()->layer())) continue;
+            if (l.entries.size() == kFewOnLayers) {
+                l.few = false;
+                l.entries.clear();
+                break;
+            }
+            l.entries.push_back(e.get());
+        }
+        return l.few ? &l.entries : nullptr;
+    }
+    // Offers the colliders of `few` to a ray walk's callback as btDbvtBroadphase::rayTest does:
+    // those in the world whose leaf box, grown by the swept box (aabbMin, aabbMax), the ray
+    // meets within the callback's length (btDbvt::rayTestInternal's test).
+    static void OfferAlongRay(const std::vector<Entry*>& few, btBroadphaseRayCallback& callback,
+                              const btVector3& from, const btVector3& aabbMin,
+                              const btVector3& aabbMax) {
+        for (Entry* e : few) {
+            if (!e->inWorld) continue;
+            btBroadphaseProxy* proxy = e->object.getBroadphaseHandle();
+            const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
+            const btVector3 bounds[2] = {leaf->volume.Mins() - aabbMax,
+                                         leaf->volume.Maxs() - aabbMin};
+            btScalar tmin = 1.0f;
+            if (btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, tmin,
+                           0.0f, callback.m_lambda_max))
+                callback.process(proxy);
+        }
+    }
+    // The same for a box test (btDbvtBroadphase::aabbTest): leaves that meet the box.
+    static void OfferInBox(const std::vector<Entry*>& few, btBroadphaseAabbCallback& callback,
+                           const btVector3& lo, const btVector3& hi) {
+        const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+        for (Entry* e : few) {
+            if (!e->inWorld) continue;
+            btBroadphaseProxy* proxy = e->object.getBroadphaseHandle();
+            if (Intersect(static_cast<const btDbvtProxy*>(proxy)->leaf->volume, box))
+                callback.process(proxy);
+        }
+    }
+
     std::vector<Pair> pairs;  // trigger contacts, sorted
     // Scratch, reused so that the fixed-buffer queries allocate nothing once warm.
     std::vector<Pair> nextPairs;
@@ -583,7 +661,8 @@ struct PhysicsWorld::Impl {
     }
 
     void Sync() {
-        uint64_t latest = Transform::latestChangeStamp();
+        // Only the transforms colliders hang on count: the camera moving alone skips the scan.
+        uint64_t latest = Transform::latestWatchedChangeStamp();
         if (latest != syncedStamp) {
             for (size_t i = 0; i < watches.size(); ++i) {
                 if (!WatchMoved(watches[i], syncedStamp)) continue;
@@ -673,6 +752,7 @@ void PhysicsWorld::Add(Collider* c) {
     c->backendHandle = e.get();
     m.MarkDirty(*e);
     m.entries.push_back(std::move(e));
+    ++m.membership;
     if (m.entries.back()->kind == Kind::Character) RefreshMovers(c->gameObject());
 }
 
@@ -696,6 +776,7 @@ void PhysicsWorld::Remove(Collider* c) {
     }
     m.entries.pop_back();
     m.watches.pop_back();
+    ++m.membership;
 }
 
 void PhysicsWorld::MarkDirty(Collider* c) {
@@ -742,7 +823,10 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
     m.Sync();
     m.hits.clear();
     RayVisitor visit(filter, origin, direction, maxDistance, 0, nullptr, all ? &m.hits : nullptr);
-    m.broadphase.rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), visit);
+    if (const auto* few = m.FewOnLayers(filter.mask))
+        Impl::OfferAlongRay(*few, visit, ToBt(origin), btVector3(0, 0, 0), btVector3(0, 0, 0));
+    else
+        m.broadphase.rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), visit);
     if (all) {
         SortHits(m.hits);
         all->clear();
@@ -763,14 +847,21 @@ int PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float ma
     // Already overlapping at the origin: distance 0, facing back along the cast.
     SphereOverlapCallback overlap(filter, origin, radius, m.overlaps);
     Vec3 r(radius, radius, radius);
-    m.broadphase.aabbTest(ToBt(origin - r), ToBt(origin + r), overlap);
+    const std::vector<Entry*>* few = m.FewOnLayers(filter.mask);
+    if (few)
+        Impl::OfferInBox(*few, overlap, ToBt(origin - r), ToBt(origin + r));
+    else
+        m.broadphase.aabbTest(ToBt(origin - r), ToBt(origin + r), overlap);
     for (Entry* e : m.overlaps) {
         m.hits.push_back({0.0f, e->cached.ClosestPoint(origin), -direction, e});
     }
     if (maxDistance > 0) {
         RayVisitor visit(filter, origin, direction, maxDistance, radius, &m.overlaps, &m.hits);
-        m.broadphase.rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), visit, ToBt(-r),
-                             ToBt(r));
+        if (few)
+            Impl::OfferAlongRay(*few, visit, ToBt(origin), ToBt(-r), ToBt(r));
+        else
+            m.broadphase.rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), visit,
+                                 ToBt(-r), ToBt(r));
     }
     SortHits(m.hits);
     int n = std::min(capacity, static_cast<int>(m.hits.size()));
@@ -785,7 +876,10 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, const QueryFilter& fi
     m.overlaps.clear();
     SphereOverlapCallback cb(filter, center, radius, m.overlaps);
     Vec3 r(radius, radius, radius);
-    m.broadphase.aabbTest(ToBt(center - r), ToBt(center + r), cb);
+    if (const auto* few = m.FewOnLayers(filter.mask))
+        Impl::OfferInBox(*few, cb, ToBt(center - r), ToBt(center + r));
+    else
+        m.broadphase.aabbTest(ToBt(center - r), ToBt(center + r), cb);
     std::sort(m.overlaps.begin(), m.overlaps.end(), [](const Entry* a, const Entry* b) {
         return a->collider->instanceId() < b->collider->instanceId();
     });

@@ -25,8 +25,13 @@ void AdaptiveLayout::Apply(int which) {
 }
 
 void AdaptiveLayout::Update() {
-    const RectTransform* rect = gameObject()->GetComponent<RectTransform>();
-    const Canvas* canvas = rect ? rect->rootCanvas() : nullptr;
+    if (!canvasFound_ || canvasStamp_ != GameObject::structureStamp()) {
+        const RectTransform* rect = gameObject()->GetComponent<RectTransform>();
+        canvas_ = rect ? rect->rootCanvas() : nullptr;
+        canvasStamp_ = GameObject::structureStamp();
+        canvasFound_ = true;
+    }
+    const Canvas* canvas = canvas_;
     const int which = canvas ? Choose(canvas->canvasSize()) : 0;
     if (which != applied_) Apply(which);
 }

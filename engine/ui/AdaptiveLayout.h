@@ -2,7 +2,8 @@
 // for a narrow canvas (portrait and square windows) and one for a low canvas (very wide, short
 // windows), so a layout made for 16:9 holds from portrait to 32:9. A placement is an anchor
 // point, a pivot, the offset from the anchor (canvas units) and a uniform scale.
-// Costs: one canvas size lookup per frame; the rect is written only when the placement changes.
+// Costs: one canvas size read per frame (the canvas is looked up again only after the hierarchy
+// changed); the rect is written only when the placement changes.
 #pragma once
 
 #include <optional>
@@ -11,6 +12,8 @@
 #include "engine/core/Math.h"
 
 namespace eng::ui {
+
+class Canvas;
 
 class AdaptiveLayout : public ClonableComponent<AdaptiveLayout, Behaviour> {
   public:
@@ -34,6 +37,10 @@ class AdaptiveLayout : public ClonableComponent<AdaptiveLayout, Behaviour> {
 
   private:
     int applied_ = -1;
+    // The canvas found last, kept while no object's parent or components changed.
+    const Canvas* canvas_ = nullptr;
+    uint64_t canvasStamp_ = 0;
+    bool canvasFound_ = false;
 };
 
 }  // namespace eng::ui

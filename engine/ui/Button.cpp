@@ -5,18 +5,23 @@
 namespace eng::ui {
 
 void ClickEvent::AddListener(std::function<void()> listener) {
-    if (listener) listeners_.push_back(std::move(listener));
+    if (!listener) return;
+    auto next = listeners_ ? std::make_shared<std::vector<std::function<void()>>>(*listeners_)
+                           : std::make_shared<std::vector<std::function<void()>>>();
+    next->push_back(std::move(listener));
+    listeners_ = std::move(next);
 }
 
 void ClickEvent::RemoveAllListeners() {
-    listeners_.clear();
+    listeners_.reset();
 }
 
 void ClickEvent::Invoke(const Object* who) const {
-    // A listener may add or remove listeners (or destroy the button): run a copy.
-    auto listeners = listeners_;
+    // A listener may add or remove listeners (or destroy the button): run the list as it was.
+    const auto listeners = listeners_;
+    if (!listeners) return;
     Application* app = Application::CurrentOrNull();
-    for (auto& fn : listeners) {
+    for (const auto& fn : *listeners) {
         if (app) {
             app->Guard("button listener", who, fn);
         } else {

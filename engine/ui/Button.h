@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -19,13 +20,15 @@ class ClickEvent {
   public:
     void AddListener(std::function<void()> listener);
     void RemoveAllListeners();
-    size_t listenerCount() const { return listeners_.size(); }
+    size_t listenerCount() const { return listeners_ ? listeners_->size() : 0; }
     // Runs every listener (those added meanwhile wait for the next click); `who` names the
     // owner in the log when a listener throws.
     void Invoke(const Object* who = nullptr) const;
 
   private:
-    std::vector<std::function<void()>> listeners_;
+    // Replaced, never edited, when listeners come or go: a click holds the list it runs (a
+    // listener may add or remove listeners, or destroy the button) without copying it.
+    std::shared_ptr<const std::vector<std::function<void()>>> listeners_;
 };
 
 class Button : public ClonableComponent<Button>, public PointerHandler {

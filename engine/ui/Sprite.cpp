@@ -23,18 +23,42 @@ std::shared_ptr<Sprite> Sprite::Create(std::string name, int width, int height, 
     return s;
 }
 
-bool Sprite::valid() const {
-    return width > 0 && height > 0 &&
-           pixels.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+std::shared_ptr<Sprite> Sprite::CreateDeferred(std::string name, int width, int height,
+                                               std::function<void(Sprite&)> paint) {
+    auto s = std::make_shared<Sprite>();
+    s->name = std::move(name);
+    s->width = std::max(0, width);
+    s->height = std::max(0, height);
+    if (paint)
+        s->paint_ = std::move(paint);
+    else  // nothing to defer: a clear sprite at once
+        s->pixels.assign(static_cast<size_t>(s->width) * static_cast<size_t>(s->height) * 4, 0);
+    return s;
 }
 
-Color Sprite::GetPixel(int x, int y) const {
+void Sprite::Paint() {
+    if (!paint_) return;
+    auto paint = std::move(paint_);
+    paint_ = nullptr;  // cleared first: the painting helpers it calls run Paint() again
+    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    paint(*this);
+}
+
+bool Sprite::valid() const {
+    return width > 0 && height > 0 &&
+           (paint_ ||
+            pixels.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+}
+
+Color Sprite::GetPixel(int x, int y) {
+    if (paint_) Paint();
     if (!valid() || x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
     const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Sprite::SetPixel(int x, int y, Color c) {
+    if (paint_) Paint();
     if (!valid() || x < 0 || y < 0 || x >= width || y >= height) return;
     uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
     p[0] = ToByte(c.r);
@@ -49,6 +73,7 @@ void Sprite::Fill(Color c) {
 }
 
 void Sprite::FillRect(int x, int y, int w, int h, Color c) {
+    if (paint_) Paint();
     if (!valid()) return;
     int x0 = std::max(0, x), y0 = std::max(0, y);
     int x1 = std::min(width, x + std::max(0, w)), y1 = std::min(height, y + std::max(0, h));
@@ -82,6 +107,7 @@ void Blend(Sprite& s, int x, int y, Color c, float k) {
 // `dist` returns the signed distance of a point to the shape's edge (negative inside).
 template <class F>
 void PaintShape(Sprite& s, float minX, float minY, float maxX, float maxY, Color c, F dist) {
+    s.Paint();
     if (!s.valid()) return;
     int x0 = std::max(0, static_cast<int>(std::floor(minX)) - 1);
     int y0 = std::max(0, static_cast<int>(std::floor(minY)) - 1);

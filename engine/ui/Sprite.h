@@ -1,10 +1,13 @@
 // A UI picture: RGBA8 pixels drawn by code (content paints the "PeekIcon/" icons with the
 // helpers below) and uploaded by the renderer when it first draws them or when `revision`
-// changes. Headless runs keep the pixels and never upload them.
-// Costs: width * height * 4 bytes; the painting helpers touch only the pixels they cover.
+// changes. A deferred sprite paints itself the first time its pixels are read (the renderer's
+// upload, GetPixel, a painting helper), so a headless run, which draws nothing, paints nothing.
+// Costs: width * height * 4 bytes once painted; the painting helpers touch only the pixels
+// they cover.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +29,8 @@ struct Sprite {
     std::string name;
     int width = 0;                // pixels [limit: >= 0]
     int height = 0;               // pixels [limit: >= 0]
-    std::vector<uint8_t> pixels;  // RGBA8, rows from the top, width * height * 4 bytes
+    std::vector<uint8_t> pixels;  // RGBA8, rows from the top, width * height * 4 bytes; empty
+                                  // until Paint() on a deferred sprite
     SpriteBorder border;          // nine-slice border; empty for a plain sprite
     uint64_t revision = 0;        // bumped by the painting helpers so the renderer re-uploads
 
@@ -34,10 +38,20 @@ struct Sprite {
     static std::shared_ptr<Sprite> Create(std::string name, int width, int height,
                                           Color fill = Color::Clear());
 
-    // True when the pixel buffer matches the size (the renderer skips invalid sprites).
+    // A clear sprite of this size that `paint` draws on when its pixels are first needed.
+    static std::shared_ptr<Sprite> CreateDeferred(std::string name, int width, int height,
+                                                  std::function<void(Sprite&)> paint);
+    // Runs a deferred sprite's painting now (once; nothing for a painted sprite). Code that
+    // reads `pixels` directly calls it first.
+    void Paint();
+    bool painted() const { return !paint_; }
+
+    // True when the pixel buffer matches the size, or will once painted (the renderer skips
+    // invalid sprites).
     bool valid() const;
-    // Pixel at (x, y), y counted from the top; outside the sprite reads as clear.
-    Color GetPixel(int x, int y) const;
+    // Pixel at (x, y), y counted from the top; outside the sprite reads as clear. Paints a
+    // deferred sprite first.
+    Color GetPixel(int x, int y);
     // Ignores pixels outside the sprite.
     void SetPixel(int x, int y, Color c);
     void Fill(Color c);
@@ -53,6 +67,9 @@ struct Sprite {
     void FillRing(float cx, float cy, float inner, float outer, Color c);
     // Straight line of the given thickness; clipped.
     void DrawLine(float x0, float y0, float x1, float y1, float thickness, Color c);
+
+  private:
+    std::function<void(Sprite&)> paint_;  // set until a deferred sprite is painted
 };
 
 }  // namespace eng::ui

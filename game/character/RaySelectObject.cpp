@@ -24,20 +24,25 @@ void SetOutline(eng::Collider* c, bool on) {
 
 int RaySelectObject::ColliderEvent::Subscribe(Handler handler) {
     const int id = nextId_++;
-    handlers_.emplace_back(id, std::move(handler));
+    auto next = handlers_ ? std::make_shared<std::vector<std::pair<int, Handler>>>(*handlers_)
+                          : std::make_shared<std::vector<std::pair<int, Handler>>>();
+    next->emplace_back(id, std::move(handler));
+    handlers_ = std::move(next);
     return id;
 }
 
 void RaySelectObject::ColliderEvent::Unsubscribe(int id) {
-    handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
-                                   [id](const auto& h) { return h.first == id; }),
-                    handlers_.end());
+    if (!handlers_) return;
+    auto next = std::make_shared<std::vector<std::pair<int, Handler>>>(*handlers_);
+    std::erase_if(*next, [id](const auto& h) { return h.first == id; });
+    handlers_ = std::move(next);
 }
 
 void RaySelectObject::ColliderEvent::Invoke(eng::Collider* collider) const {
-    // A handler may unsubscribe while it runs: call a snapshot.
+    // A handler may unsubscribe while it runs: the call holds the list it started with.
     const auto snapshot = handlers_;
-    for (const auto& h : snapshot) h.second(collider);
+    if (!snapshot) return;
+    for (const auto& h : *snapshot) h.second(collider);
 }
 
 void RaySelectObject::Start() {

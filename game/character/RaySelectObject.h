@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -36,10 +37,11 @@ class RaySelectObject : public eng::Behaviour {
         void Unsubscribe(int id);
         // Calls every handler with `collider`.
         void Invoke(eng::Collider* collider) const;
-        size_t count() const { return handlers_.size(); }
+        size_t count() const { return handlers_ ? handlers_->size() : 0; }
 
       private:
-        std::vector<std::pair<int, Handler>> handlers_;
+        // Replaced, never edited, on a (un)subscription: a call runs the list it started with.
+        std::shared_ptr<const std::vector<std::pair<int, Handler>>> handlers_;
         int nextId_ = 1;
     };
 

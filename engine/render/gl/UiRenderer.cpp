@@ -132,6 +132,7 @@ void UiRenderer::UploadFont() {
 }
 
 GLuint UiRenderer::SpriteTexture(const std::shared_ptr<ui::Sprite>& sprite) {
+    if (sprite) sprite->Paint();  // a deferred sprite draws its pixels before its first upload
     if (!sprite || !sprite->valid() || sprite->width == 0 || sprite->height == 0) return white_;
     SpriteTex& s = sprites_[sprite.get()];
     auto src = s.source.lock();

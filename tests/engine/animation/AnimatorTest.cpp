@@ -111,6 +111,32 @@ TEST_F(AnimatorTest, TransitionsFollowTheParameters) {
     EXPECT_NEAR(animator->StateTime(), 0.5f + kFrame, 0.02f);
 }
 
+// What a playing animator reads of its controller follows later edits of that controller: a
+// state, a transition, a condition added to it after it was read, and an event.
+TEST_F(AnimatorTest, EditsOfAPlayingControllerTakeEffect) {
+    Run(0.1);
+    AnimatorController& c = *animator->controller;
+    c.AddState("Wave", 0.4f).AddBool("Greet");
+    AnimatorTransition& wave = c.AddTransition("Idle", "Wave").When(Mode::If, "Greet");
+    c.AddEvent("Wave", 0.5f, "StepEvent");
+    Run(0.1);  // read with one condition
+    wave.When(Mode::Greater, "Speed", 1.0f);
+    animator->SetBool("Greet", true);
+    Run(0.1);
+    EXPECT_EQ(animator->CurrentStateName(), "Idle") << "the second condition holds it back";
+    animator->SetFloat("Speed", 0.5f);
+    wave.from = "Run";   // a hand edit is not seen...
+    c.AddInt("Unused");  // ...until the next edit through the builders
+    app.Step(kFrame);
+    EXPECT_EQ(animator->CurrentStateName(), "Run");
+    animator->SetFloat("Speed", 2.0f);
+    const int steps = log->Count("StepEvent");
+    app.Step(kFrame);
+    ASSERT_EQ(animator->CurrentStateName(), "Wave");
+    Run(0.3);
+    EXPECT_EQ(log->Count("StepEvent"), steps + 1);  // the new state's event, at 0.2 s
+}
+
 TEST_F(AnimatorTest, TriggerFiresOnceAndIsConsumed) {
     animator->SetTrigger("Attack");
     EXPECT_TRUE(animator->GetBool("Attack"));

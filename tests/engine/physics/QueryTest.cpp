@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,90 @@ TEST_F(QueryTest, QueriesSeeScriptedMovesAtOnce) {
     door->size = {2, 40, 0.2f};
     app.Step(0.03);
     EXPECT_TRUE(Physics::CheckSphere({10, 19.5f, 5}, 0.05f));
+}
+
+// What the few-collider test below asks of its level, as one value.
+struct Answer {
+    std::vector<std::string> cast, overlap;
+    std::string ray;
+    bool graze = false;
+    bool operator==(const Answer&) const = default;
+};
+// Readable in a failure: "cast Near,Far | overlap Near | ray Near | graze 0".
+void PrintTo(const Answer& a, std::ostream* os) {
+    auto list = [](const std::vector<std::string>& v) {
+        std::string out;
+        for (const std::string& n : v) out += (out.empty() ? "" : ",") + n;
+        return out;
+    };
+    *os << "cast " << list(a.cast) << " | overlap " << list(a.overlap) << " | ray " << a.ray
+        << " | graze " << a.graze;
+}
+
+// A query on layers that hold few colliders tests them one by one; on crowded layers it walks the
+// broadphase tree. Both ways give the same answers, down to a ray that grazes a box's face, and
+// the few-collider list follows layer changes, removals and disabled colliders at once.
+TEST_F(QueryTest, FewAndCrowdedLayersAnswerTheSame) {
+    const int player = LayerMask::NameToLayer("Player");
+    const LayerMask mask = LayerMask::Of(player);
+    Sphere("Near", {0, 0, 4}, 0.5f, player);
+    Box("Far", {0.3f, 0, 9}, {1, 1, 1}, player);
+    Box("Beside", {3, 0, 6}, {1, 1, 1}, player);
+    Box("OtherLayer", {0, 0, 2}, {1, 1, 1});
+    Box("Ledge", {0, 0.4f, 15}, {4, 0.8f, 0.3f}, player);  // its bottom face at y = 0
+    auto ask = [&] {
+        Answer a;
+        RaycastHit hits[32];
+        const int n =
+            Physics::SphereCastNonAlloc({0, 0, -1}, 0.4f, Vec3::Forward(), hits, 32, 20, mask);
+        for (int i = 0; i < n; ++i) a.cast.push_back(hits[i].gameObject()->name());
+        for (Collider* c : Physics::OverlapSphere({1.5f, 0, 6}, 2.5f, mask))
+            a.overlap.push_back(c->gameObject()->name());
+        RaycastHit hit;
+        if (Physics::Raycast({0.3f, 0, -1}, Vec3::Forward(), hit, 20, mask))
+            a.ray = hit.gameObject()->name();
+        a.graze = Physics::Raycast({0, 0, 10}, Vec3::Forward(), 10, mask);  // along that face
+        return a;
+    };
+    const Answer few = ask();
+    EXPECT_EQ(few.cast, (std::vector<std::string>{"Near", "Far", "Ledge"}));
+    EXPECT_EQ(few.overlap, (std::vector<std::string>{"Near", "Beside"}));
+    EXPECT_EQ(few.ray, "Near");
+
+    // Moved onto the layer: seen at once; moved off or disabled: gone at once.
+    GameObject* other = app.Find("OtherLayer");
+    other->SetLayer(player);
+    EXPECT_EQ(ask().ray, "OtherLayer");
+    other->GetComponent<Collider>()->SetEnabled(false);
+    EXPECT_EQ(ask(), few);
+    other->GetComponent<Collider>()->SetEnabled(true);
+    other->SetLayer(0);
+    EXPECT_EQ(ask(), few);
+    app.Destroy(app.Find("Beside"));
+    app.Step(1.0 / 60);
+    EXPECT_EQ(ask().overlap, (std::vector<std::string>{"Near"}));
+    Box("Beside", {3, 0, 6}, {1, 1, 1}, player);
+
+    // The same level with a crowd on the layer, far from every query: the tree's answers.
+    for (int i = 0; i < 40; ++i)
+        Sphere("Crowd" + std::to_string(i), {50.0f + i, 0, 0}, 0.3f, player);
+    EXPECT_EQ(ask(), few);
+}
+
+// A collider follows every change of its hierarchy, made without a query in between.
+TEST_F(QueryTest, AColliderFollowsNewParentsAndGrandparents) {
+    BoxCollider* box = Box("Crate", {0, 0, 5}, {1, 1, 1});
+    GameObject* parent = app.CreateObject("Parent");
+    GameObject* grandparent = app.CreateObject("Grandparent");
+    box->transform().SetParent(&parent->transform());
+    parent->transform().SetPosition({10, 0, 0});  // no query saw the new parent yet
+    EXPECT_TRUE(Physics::Raycast({10, 0, 0}, Vec3::Forward()));
+    parent->transform().SetParent(&grandparent->transform());
+    grandparent->transform().SetPosition({0, 20, 0});
+    EXPECT_FALSE(Physics::Raycast({10, 0, 0}, Vec3::Forward()));
+    EXPECT_TRUE(Physics::Raycast({10, 20, 0}, Vec3::Forward()));
+    grandparent->transform().SetPosition({0, 40, 0});  // already watched: seen as well
+    EXPECT_TRUE(Physics::Raycast({10, 40, 0}, Vec3::Forward()));
 }
 
 TEST_F(QueryTest, BadInputHitsNothing) {

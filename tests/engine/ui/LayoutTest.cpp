@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "UiFixture.h"
+#include "engine/ui/AdaptiveLayout.h"
 
 using namespace uitest;
 
@@ -94,6 +95,32 @@ TEST(LayoutTest, LocalScaleScalesAroundThePivotAndReachesChildren) {
     ExpectRect(rt->GetWorldRect(), 960, 540, 0, 0);
 }
 
+// The placement follows the canvas the element is on: moved to a portrait canvas it takes the
+// narrow placement, and with that canvas gone (its component removed) the usual one again.
+TEST(LayoutTest, AdaptiveLayoutFollowsTheCanvasItIsOn) {
+    Application app;
+    Canvas* wide = MakeCanvas(app, "Wide");
+    Canvas* tall = MakeCanvas(app, "Tall");
+    tall->screenSize = {1080, 1920};
+    GameObject* panel = app.CreateObject("Panel");
+    panel->transform().SetParent(&wide->transform());
+    auto* layout = panel->AddComponent<AdaptiveLayout>();
+    layout->usual.anchor = {0.5f, 1.0f};
+    layout->narrow = AdaptiveLayout::Placement{{0.0f, 0.5f}, {0.5f, 0.5f}, {}, 0.8f};
+    const RectTransform* rect = RectTransform::Of(panel);
+    auto anchorX = [&] {
+        app.Step(1.0 / 60);
+        return rect->anchorMin.x;
+    };
+    EXPECT_FLOAT_EQ(anchorX(), 0.5f);
+    panel->transform().SetParent(&tall->transform());
+    EXPECT_FLOAT_EQ(anchorX(), 0.0f);
+    EXPECT_FLOAT_EQ(panel->transform().localScale().x, 0.8f);
+    app.Destroy(tall);
+    EXPECT_FLOAT_EQ(anchorX(), 0.0f);  // removed at the end of that frame
+    EXPECT_FLOAT_EQ(anchorX(), 0.5f);
+}
+
 TEST(LayoutTest, SpritePaintingStaysInsideTheSprite) {
     auto s = Sprite::Create("PeekIcon/test", 8, 4, Color::Clear());
     ASSERT_TRUE(s->valid());
@@ -108,6 +135,33 @@ TEST(LayoutTest, SpritePaintingStaysInsideTheSprite) {
     EXPECT_FALSE(empty->valid());
     empty->SetPixel(0, 0, Color::White());  // ignored
     EXPECT_TRUE(empty->pixels.empty());
+}
+
+// A deferred sprite draws nothing until its pixels are read, then draws exactly once, and
+// painting on it afterwards lands on top of what it drew.
+TEST(LayoutTest, DeferredSpritePaintsOnceWhenFirstRead) {
+    int paints = 0;
+    auto s = Sprite::CreateDeferred("PeekIcon/lazy", 4, 4, [&paints](Sprite& p) {
+        ++paints;
+        p.Fill(Color{1, 0, 0, 1});
+    });
+    EXPECT_TRUE(s->valid());  // the renderer and the layout accept it unpainted
+    EXPECT_TRUE(s->pixels.empty());
+    EXPECT_EQ(paints, 0);
+    s->FillRect(0, 0, 1, 1, Color{0, 1, 0, 1});  // a helper paints the sprite first
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(s->GetPixel(0, 0), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(s->GetPixel(3, 3), (Color{1, 0, 0, 1}));
+    s->Paint();
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(s->GetPixel(0, 0), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(s->pixels.size(), 4u * 4u * 4u);
+
+    auto plain = Sprite::CreateDeferred("PeekIcon/none", 2, 2, nullptr);
+    EXPECT_TRUE(plain->painted());
+    EXPECT_EQ(plain->GetPixel(1, 1), Color::Clear());
+    auto none = Sprite::CreateDeferred("PeekIcon/empty", 0, 3, [&paints](Sprite&) { ++paints; });
+    EXPECT_FALSE(none->valid());
 }
 
 }  // namespace
