@@ -19,8 +19,9 @@ std::string Number(double v) {
 
 }  // namespace
 
-void FpsReport::AddFrame(double seconds) {
+void FpsReport::AddFrame(double seconds, double gameTime) {
     frameSeconds_.push_back(seconds);
+    frameGameTimes_.push_back(gameTime);
 }
 
 void FpsReport::AddPasses(const eng::gl::RenderStats& stats) {
@@ -113,6 +114,19 @@ std::string FpsReport::Json(const std::string& context) const {
     out += ",\"draw_calls\":" + Number(drawCalls());
     out += ",\"triangles\":" + Number(triangles());
     out += ",\"ui_quads\":" + Number(uiQuads());
+    // The five slowest frames and when they came: a hitch at a scene load reads differently
+    // from one in play.
+    std::vector<size_t> order(frameSeconds_.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    const size_t slowest = std::min<size_t>(5, order.size());
+    std::partial_sort(order.begin(), order.begin() + static_cast<long>(slowest), order.end(),
+                      [&](size_t a, size_t b) { return frameSeconds_[a] > frameSeconds_[b]; });
+    out += ",\"slowest_frames\":[";
+    for (size_t i = 0; i < slowest; ++i) {
+        out += std::string(i ? "," : "") + "{\"ms\":" + Number(frameSeconds_[order[i]] * 1e3) +
+               ",\"game_time\":" + Number(frameGameTimes_[order[i]]) + "}";
+    }
+    out += "]";
     out += "}\n";
     return out;
 }

@@ -18,8 +18,9 @@ namespace app {
 
 class FpsReport {
   public:
-    // One frame of `seconds` wall time, counted in the frame-rate figures.
-    void AddFrame(double seconds);
+    // One frame of `seconds` wall time, counted in the frame-rate figures; `gameTime` (seconds
+    // since the start, negative when unknown) says where the slowest frames fell.
+    void AddFrame(double seconds, double gameTime = -1.0);
     // The pass times, draw calls and triangles of a frame drawn with pass timing on (such a
     // frame is slower, so it is not counted by AddFrame).
     void AddPasses(const eng::gl::RenderStats& stats);
@@ -44,6 +45,7 @@ class FpsReport {
 
   private:
     std::vector<double> frameSeconds_;
+    std::vector<double> frameGameTimes_;
     std::vector<double> passMs_;         // sums over the sampled frames, one per pass
     std::vector<double> passFragments_;  // the same for the fragments written
     int passSamples_ = 0;

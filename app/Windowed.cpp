@@ -31,11 +31,12 @@ constexpr int64_t kPassSampleEvery = 15;  // one frame in so many is drawn with 
 
 // Frames at real time, as Run() plays them but uncapped, until the window is closed or
 // `quitAfter` seconds have passed; the frame-rate figures go to `reportPath` ("" none).
-int RunMeasured(eng::SdlWindowLoop& loop, double quitAfter, const std::string& reportPath,
-                const std::string& context) {
+int RunMeasured(eng::Application& app, eng::SdlWindowLoop& loop, double quitAfter,
+                const std::string& reportPath, const std::string& context) {
     using Clock = std::chrono::steady_clock;
     FpsReport report;
     std::vector<double> frames;  // wall seconds of the frames drawn without pass timing
+    std::vector<double> gameTimes;
     eng::gl::GlRenderer* renderer = loop.renderer();
     const auto start = Clock::now();
     auto last = start;
@@ -51,6 +52,7 @@ int RunMeasured(eng::SdlWindowLoop& loop, double quitAfter, const std::string& r
             report.AddPasses(renderer->stats());
         } else {
             frames.push_back(spent);
+            gameTimes.push_back(app.time());
         }
         dt = std::clamp(spent, 1e-4, 0.25);
         if (quitAfter > 0 && std::chrono::duration<double>(now - start).count() >= quitAfter) {
@@ -58,7 +60,7 @@ int RunMeasured(eng::SdlWindowLoop& loop, double quitAfter, const std::string& r
         }
     }
     for (size_t i = std::min(kWarmUpFrames, frames.size() / 2); i < frames.size(); ++i) {
-        report.AddFrame(frames[i]);
+        report.AddFrame(frames[i], gameTimes[i]);
     }
     if (renderer) renderer->SetPassTiming(false);
     if (reportPath.empty()) return 0;
@@ -118,7 +120,7 @@ int RunWindowed(eng::Application& app, const WindowOptions& options) {
             const std::string context = "\"window\":\"" + std::to_string(loop.drawableWidth()) +
                                         "x" + std::to_string(loop.drawableHeight()) +
                                         "\",\"gl\":\"" + loop.glDescription() + "\"";
-            const int rc = RunMeasured(loop, o.quitAfter, o.fpsReport, context);
+            const int rc = RunMeasured(app, loop, o.quitAfter, o.fpsReport, context);
             RememberWindow(app.prefs(), loop.placement());
             return rc;
         }

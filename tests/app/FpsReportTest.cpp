@@ -1,6 +1,7 @@
 // The frame-rate figures of a measured window run: the 1 % low is the rate over the slowest
 // hundredth of the frames, so one hitch in a hundred frames sets it; pass times are means over
-// the frames drawn with pass timing, and frames without timing are not mixed in.
+// the frames drawn with pass timing, and frames without timing are not mixed in; the slowest
+// frames are named with their game time.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,13 +16,19 @@ using eng::gl::RenderStats;
 
 TEST(FpsReport, OneHitchInAHundredFramesSetsTheLowAndTheWorstButBarelyTheMean) {
     app::FpsReport r;
-    for (int i = 0; i < 99; ++i) r.AddFrame(0.010);
-    r.AddFrame(0.050);
+    for (int i = 0; i < 99; ++i) r.AddFrame(i == 40 ? 0.020 : 0.010, i * 0.1);
+    r.AddFrame(0.050, 12.5);
     EXPECT_EQ(r.frames(), 100);
-    EXPECT_NEAR(r.meanFps(), 100.0 / 1.04, 1e-6);
+    EXPECT_NEAR(r.meanFps(), 100.0 / 1.05, 1e-6);
     EXPECT_NEAR(r.lowFps(), 20.0, 1e-6);
     EXPECT_NEAR(r.worstFrameMs(), 50.0, 1e-9);
     EXPECT_NEAR(r.medianFrameMs(), 10.0, 1e-9);
+    // The slowest frames come first, each with the game time it was drawn at.
+    const std::string json = r.Json("");
+    EXPECT_NE(json.find("\"slowest_frames\":[{\"ms\":50.00,\"game_time\":12.50},"
+                        "{\"ms\":20.00,\"game_time\":4.00},"),
+              std::string::npos)
+        << json;
 }
 
 TEST(FpsReport, AnEmptyRunReportsZeroesRatherThanDividingByNothing) {

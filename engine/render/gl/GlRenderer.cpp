@@ -30,6 +30,14 @@ static_assert(sizeof(Vertex) == 40, "the vertex layout below expects 10 packed f
 
 namespace {
 
+// The lit surfaces. Sun and ambient light are reckoned per vertex: our meshes are boxes and
+// simple solids with one normal per face, so the light is the same at every pixel of a face and
+// the rasteriser (Mesa's llvmpipe on machines without a GPU) only interpolates a colour. Local
+// lights fall off across a face, so they stay per pixel, in the variant compiled with
+// LOCAL_LIGHTS (drawn only while such a light is near). PATTERN adds the surface pattern, mapped
+// from world space on the plane each face looks along. Fog is per pixel from the interpolated
+// offset to the camera (a distance does not interpolate linearly across a large floor), in the
+// variant compiled with FOG, drawn only for meshes that reach beyond where the fog starts.
 const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -37,70 +45,81 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform mat4 uViewProj;
-uniform float uInflate;   // outline: pixels to push the surface outwards
-uniform vec3 uMeshCentre; // outline: the mesh's centre; vertices move away from it
-uniform vec2 uViewport;   // pixels
+uniform vec3 uCamPos;
+uniform vec4 uColor;
+uniform float uEmission;
+uniform vec3 uSunDir;      // towards the sun
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform float uPatternScale;  // repeats per metre
+#ifdef FOG
+out vec3 vToCam;
+#endif
+out vec4 vColor;  // base colour, lit unless LOCAL_LIGHTS
+#ifdef PATTERN
+out vec2 vUv;
+#endif
+#ifdef LOCAL_LIGHTS
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
+out vec3 vLight;  // sun and ambient
+#endif
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
+    vec3 n = normalize(uNormalMat * aNormal);
+#ifdef FOG
+    vToCam = world.xyz - uCamPos;
+#endif
+    vec4 base = aColor * uColor;
+    // Hemispheric ambient: a little brighter from the sky, so shapes read without shadows.
+    vec3 light = uAmbient * (0.75 + 0.25 * n.y);
+    light += uSunColor * max((dot(n, uSunDir) + 0.15) / 1.15, 0.0);
+#ifdef PATTERN
+    // Box-mapped in world space: floors take x-z, walls the plane they face.
+    vec3 an = abs(n);
+    vec2 uv = an.y > max(an.x, an.z) ? world.xz : (an.x > an.z ? world.zy : world.xy);
+    vUv = uv * uPatternScale;
+#endif
+#ifdef LOCAL_LIGHTS
     vWorld = world.xyz;
-    vNormal = normalize(uNormalMat * aNormal);
-    vColor = aColor;
-    vec4 clip = uViewProj * world;
-    if (uInflate > 0.0) {
-        // Away from the centre rather than along the normal: hard-edged parts (boxes) then
-        // grow as one closed shell, with no notches at their corners.
-        vec3 away = (uModel * vec4(aPos - uMeshCentre, 0.0)).xyz;
-        vec4 n = uViewProj * vec4(length(away) > 1e-5 ? away : vNormal, 0.0);
-        vec2 d = n.xy;
-        float len = length(d);
-        d = len > 1e-5 ? d / len : vec2(0.0);
-        clip.xy += d * uInflate * 2.0 / uViewport * clip.w;
-    }
-    gl_Position = clip;
+    vNormal = n;
+    vLight = light;
+    vColor = base;
+#else
+    vColor = vec4(base.rgb * mix(light, vec3(1.0), clamp(uEmission, 0.0, 1.0)), base.a);
+#endif
+    gl_Position = uViewProj * world;
 }
 )";
 
 const char* kLitFs = R"(
+in vec4 vColor;
+#ifdef PATTERN
+in vec2 vUv;
+uniform highp sampler2DArray uPatterns;
+uniform float uPattern;  // layer of the surface's pattern
+#endif
+#ifdef LOCAL_LIGHTS
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-uniform vec4 uColor;
+in vec3 vLight;
 uniform float uEmission;
-uniform float uFlat;       // 1: plain uColor (outlines, depth pre-pass)
-uniform vec3 uSunDir;      // towards the sun
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
 uniform int uPointCount;
 uniform vec4 uPointPos[4];    // xyz, range
 uniform vec4 uPointColor[4];  // rgb * intensity
 uniform vec4 uPointDir[4];    // spot axis, cos of half angle (-2 for a point light)
-uniform vec3 uCamPos;
+#endif
+#ifdef FOG
+in vec3 vToCam;
 uniform vec4 uFogColor;
-uniform vec3 uFog;            // start, end, on
-uniform highp sampler2DArray uPatterns;
-uniform float uPattern;       // layer + 1 of the surface's pattern, 0 for none
-uniform float uPatternScale;  // repeats per metre
+uniform vec2 uFog;  // start, 1 / (end - start)
+#endif
 out vec4 fragColor;
 void main() {
-    if (uFlat > 0.5) {
-        fragColor = uColor;
-        return;
-    }
-    vec4 base = vColor * uColor;
+    vec3 rgb = vColor.rgb;
+#ifdef LOCAL_LIGHTS
     vec3 n = normalize(vNormal);
-    if (uPattern > 0.5) {
-        // Box-mapped in world space: floors take x-z, walls the plane they face.
-        vec3 an = abs(n);
-        vec2 uv = an.y > max(an.x, an.z) ? vWorld.xz : (an.x > an.z ? vWorld.zy : vWorld.xy);
-        base.rgb *= texture(uPatterns, vec3(uv * uPatternScale, uPattern - 1.0)).rgb * 1.25;
-    }
-    // Hemispheric ambient: a little brighter from the sky, so shapes read without shadows.
-    vec3 light = uAmbient * (0.75 + 0.25 * n.y);
-    float wrap = max((dot(n, uSunDir) + 0.15) / 1.15, 0.0);
-    light += uSunColor * wrap;
+    vec3 light = vLight;
     for (int i = 0; i < 4; ++i) {
         if (i >= uPointCount) break;
         vec3 to = uPointPos[i].xyz - vWorld;
@@ -114,12 +133,51 @@ void main() {
         }
         light += uPointColor[i].rgb * max(dot(n, l), 0.0) * fall;
     }
-    vec3 rgb = mix(base.rgb * light, base.rgb, clamp(uEmission, 0.0, 1.0));
-    if (uFog.z > 0.5) {
-        float f = clamp((length(vWorld - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-        rgb = mix(rgb, uFogColor.rgb, f);
+    rgb *= mix(light, vec3(1.0), clamp(uEmission, 0.0, 1.0));
+#endif
+#ifdef PATTERN
+    rgb *= texture(uPatterns, vec3(vUv, uPattern)).rgb * 1.25;
+#endif
+#ifdef FOG
+    rgb = mix(rgb, uFogColor.rgb, clamp((length(vToCam) - uFog.x) * uFog.y, 0.0, 1.0));
+#endif
+    fragColor = vec4(rgb, vColor.a);
+}
+)";
+
+// One plain colour: outlines, their stencil masks and the depth pre-pass of see-through bodies.
+const char* kFlatVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform mat4 uViewProj;
+uniform float uInflate;   // outline: pixels to push the surface outwards
+uniform vec3 uMeshCentre; // outline: the mesh's centre; vertices move away from it
+uniform vec2 uViewport;   // pixels
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vec4 clip = uViewProj * world;
+    if (uInflate > 0.0) {
+        // Away from the centre rather than along the normal: hard-edged parts (boxes) then
+        // grow as one closed shell, with no notches at their corners.
+        vec3 away = (uModel * vec4(aPos - uMeshCentre, 0.0)).xyz;
+        vec3 normal = normalize(uNormalMat * aNormal);
+        vec4 n = uViewProj * vec4(length(away) > 1e-5 ? away : normal, 0.0);
+        vec2 d = n.xy;
+        float len = length(d);
+        d = len > 1e-5 ? d / len : vec2(0.0);
+        clip.xy += d * uInflate * 2.0 / uViewport * clip.w;
     }
-    fragColor = vec4(rgb, base.a);
+    gl_Position = clip;
+}
+)";
+
+const char* kFlatFs = R"(
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = uColor;
 }
 )";
 
@@ -184,17 +242,29 @@ struct DrawItem {
     const Material* material;  // shared material: drawing never copies
     glm::mat4 model;
     float distance;  // to the camera, for sorting the translucent ones
+    bool fogged;     // some of it may lie beyond where the fog starts
 };
 
 }  // namespace
 
 struct GlRenderer::Impl {
-    GLuint lit = 0, soft = 0;
+    // The lit variants, indexed by LitVariant(); each has its own uniform locations.
+    struct LitProgram {
+        GLuint id = 0;
+        GLint model, normalMat, viewProj, camPos, color, emission, sunDir, sunColor, ambient,
+            patternScale, pattern, pointCount, pointPos, pointColor, pointDir, fogColor, fog;
+    };
+    static constexpr int kPatterned = 1, kLocalLights = 2, kFogged = 4, kLitVariants = 8;
+    LitProgram lit[kLitVariants];
     struct {
-        GLint model, normalMat, viewProj, inflate, meshCentre, viewport, color, emission, flat,
-            sunDir, sunColor, ambient, pointCount, pointPos, pointColor, pointDir, camPos, fogColor,
-            fog, pattern, patternScale;
-    } u{};
+        GLuint id = 0;
+        GLint model, normalMat, viewProj, inflate, meshCentre, viewport, color;
+    } flat;
+    // The program DrawMesh sets its matrices on.
+    GLint drawModel = -1, drawNormalMat = -1;
+    int litInUse = -1;         // the lit variant in use, -1 when another program is
+    bool localLights = false;  // a local light shines this frame
+    GLuint soft = 0;
     GLint softViewProj = -1;
     GLuint softVao = 0, softVbo = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -243,7 +313,10 @@ struct GlRenderer::Impl {
         for (auto& [k, m] : meshes) Release(m);
         if (softVbo) glDeleteBuffers(1, &softVbo);
         if (softVao) glDeleteVertexArrays(1, &softVao);
-        if (lit) glDeleteProgram(lit);
+        for (const LitProgram& p : lit) {
+            if (p.id) glDeleteProgram(p.id);
+        }
+        if (flat.id) glDeleteProgram(flat.id);
         if (soft) glDeleteProgram(soft);
         if (fragmentQuery) glDeleteQueries(1, &fragmentQuery);
         if (sky) glDeleteProgram(sky);
@@ -425,7 +498,9 @@ struct GlRenderer::Impl {
         return true;
     }
 
-    void SetLights(RenderWorld* world) {
+    // The frame's camera, lights and fog, on every variant of the lit program and on the flat
+    // one; `w` x `h` is the camera's viewport in pixels (the outlines' width is in pixels).
+    void SetFrameUniforms(RenderWorld* world, int w, int h) {
         glm::vec3 sunDir{0.3f, 0.8f, 0.5f}, sunColor{0.0f};
         if (world) {
             if (Light* sun = world->sun()) {
@@ -435,15 +510,10 @@ struct GlRenderer::Impl {
             }
         }
         sunDir = glm::length(sunDir) > 0 ? glm::normalize(sunDir) : glm::vec3(0, 1, 0);
-        glUniform3fv(u.sunDir, 1, glm::value_ptr(sunDir));
-        glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor));
         RenderSettings rs = world ? world->settings : RenderSettings{};
-        glUniform3f(u.ambient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
-        glUniform4f(u.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, 1);
-        glUniform3f(u.fog, rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
 
         // The four local lights nearest the camera.
-        std::vector<std::pair<float, Light*>> locals;
+        locals.clear();
         if (world) {
             for (Light* l : world->lights()) {
                 if (l->type == LightType::Directional || l->intensity <= 0) continue;
@@ -453,6 +523,7 @@ struct GlRenderer::Impl {
         }
         std::sort(locals.begin(), locals.end(), [](auto& a, auto& b) { return a.first < b.first; });
         int n = std::min<int>(4, static_cast<int>(locals.size()));
+        localLights = n > 0;
         glm::vec4 pos[4]{}, col[4]{}, dir[4]{};
         for (int i = 0; i < n; ++i) {
             Light* l = locals[static_cast<size_t>(i)].second;
@@ -465,33 +536,73 @@ struct GlRenderer::Impl {
                 dir[i] = glm::vec4(0, 0, 0, -2);
             }
         }
-        glUniform1i(u.pointCount, n);
-        glUniform4fv(u.pointPos, 4, glm::value_ptr(pos[0]));
-        glUniform4fv(u.pointColor, 4, glm::value_ptr(col[0]));
-        glUniform4fv(u.pointDir, 4, glm::value_ptr(dir[0]));
+        const float fogSpan = std::max(rs.fogEnd - rs.fogStart, 1e-3f);
+        for (const LitProgram& p : lit) {
+            glUseProgram(p.id);
+            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform3fv(p.camPos, 1, glm::value_ptr(camPos));
+            glUniform3fv(p.sunDir, 1, glm::value_ptr(sunDir));
+            glUniform3fv(p.sunColor, 1, glm::value_ptr(sunColor));
+            glUniform3f(p.ambient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
+            glUniform4f(p.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, 1);
+            glUniform2f(p.fog, rs.fogStart, 1.0f / fogSpan);
+            glUniform1i(p.pointCount, n);
+            glUniform4fv(p.pointPos, 4, glm::value_ptr(pos[0]));
+            glUniform4fv(p.pointColor, 4, glm::value_ptr(col[0]));
+            glUniform4fv(p.pointDir, 4, glm::value_ptr(dir[0]));
+        }
+        glUseProgram(flat.id);
+        glUniformMatrix4fv(flat.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform2f(flat.viewport, static_cast<float>(w), static_cast<float>(h));
+        glUniform1f(flat.inflate, 0.0f);
+        litInUse = -1;
+    }
+    std::vector<std::pair<float, Light*>> locals;
+
+    // Makes the flat program current for DrawMesh.
+    void UseFlat() {
+        glUseProgram(flat.id);
+        drawModel = flat.model;
+        drawNormalMat = flat.normalMat;
+        litInUse = -1;
+    }
+
+    // Makes the lit variant for `m` current and sets its material values.
+    void UseLit(const Material* m, float alpha, bool fogged) {
+        const float pattern = m ? m->GetFloat(Material::kPattern, 0.0f) : 0.0f;
+        const bool patterned = pattern >= 1.0f && pattern <= kPatternCount;
+        const int variant = (patterned ? kPatterned : 0) | (localLights ? kLocalLights : 0) |
+                            (fogged ? kFogged : 0);
+        const LitProgram& p = lit[variant];
+        if (variant != litInUse) {
+            glUseProgram(p.id);
+            drawModel = p.model;
+            drawNormalMat = p.normalMat;
+            litInUse = variant;
+        }
+        Color c = m ? m->color : Color::White();
+        glUniform4f(p.color, c.r, c.g, c.b, alpha);
+        glUniform1f(p.emission, m ? m->GetFloat(Material::kEmission, 0.0f) : 0.0f);
+        if (patterned) {
+            glUniform1f(p.pattern, std::floor(pattern) - 1.0f);
+            glUniform1f(p.patternScale, m->GetFloat(Material::kPatternScale, 1.0f));
+        }
     }
 
     void DrawMesh(MeshRenderer* r, const glm::mat4& model) {
         GpuMesh* g = Upload(r->mesh);
-        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix4fv(drawModel, 1, GL_FALSE, glm::value_ptr(model));
         glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
-        glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
+        glUniformMatrix3fv(drawNormalMat, 1, GL_FALSE, glm::value_ptr(nm));
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
         stats.triangles += g->count / 3;
     }
 
-    void SetMaterial(const Material* m, float alpha) {
-        Color c = m ? m->color : Color::White();
-        glUniform4f(u.color, c.r, c.g, c.b, alpha);
-        glUniform1f(u.emission, m ? m->GetFloat(Material::kEmission, 0.0f) : 0.0f);
-        const float pattern = m ? m->GetFloat(Material::kPattern, 0.0f) : 0.0f;
-        glUniform1f(u.pattern, pattern >= 1.0f && pattern <= kPatternCount ? pattern : 0.0f);
-        glUniform1f(u.patternScale, m ? m->GetFloat(Material::kPatternScale, 1.0f) : 1.0f);
-    }
-
     // ---- the surface patterns, drawn once at start-up (see engine/render/Patterns)
+    // Bilinear from the nearest mip level: blending two levels doubles the texture cost of every
+    // patterned pixel on a software rasteriser, for a difference the soft patterns do not show.
     GLuint patterns = 0;
     void UploadPatterns() {
         const std::vector<uint8_t> pixels = DrawPatterns(kPatternSize);
@@ -501,7 +612,7 @@ struct GlRenderer::Impl {
         glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kPatternSize, kPatternSize, kPatternCount, 0,
                      GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -548,6 +659,8 @@ struct GlRenderer::Impl {
     }
 
     void Collect(RenderWorld& world) {
+        const bool fog = world.settings.fog;
+        const float fogStart = world.settings.fogStart;
         opaque.clear();
         translucent.clear();
         for (MeshRenderer* r : world.renderers()) {
@@ -564,7 +677,9 @@ struct GlRenderer::Impl {
             }
             ++stats.meshesDrawn;
             const Material* sm = r->drawMaterial();
-            DrawItem item{r, sm, model, glm::length(c - camPos)};
+            const float distance = glm::length(c - camPos);
+            const bool fogged = fog && distance + radius > fogStart;
+            DrawItem item{r, sm, model, distance, fogged};
             if (r->forceTranslucent || (sm && sm->IsTranslucent()))
                 translucent.push_back(item);
             else
@@ -580,17 +695,17 @@ struct GlRenderer::Impl {
                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
     }
 
-    void DrawOutlines(RenderWorld& world, int w, int h) {
+    void DrawOutlines(RenderWorld& world, int h) {
         if (world.outlines().empty()) return;
+        // The stencil is still as the frame's first clear left it (nothing before writes it): a
+        // second clear here would rewrite the whole depth-stencil buffer.
         glEnable(GL_STENCIL_TEST);
-        glClear(GL_STENCIL_BUFFER_BIT);
         glDepthMask(GL_FALSE);
         // The mask pass redraws surfaces already in the depth buffer: equal depth must pass.
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glUniform1f(u.flat, 1.0f);
-        glUniform2f(u.viewport, static_cast<float>(w), static_cast<float>(h));
+        UseFlat();
         int ref = 0;
         for (Outline* o : world.outlines()) {
             std::vector<MeshRenderer*> parts;
@@ -612,25 +727,24 @@ struct GlRenderer::Impl {
             glStencilFunc(GL_ALWAYS, ref, 0xFF);
             glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-            glUniform1f(u.inflate, 0.0f);
+            glUniform1f(flat.inflate, 0.0f);
             for (MeshRenderer* r : parts) DrawMesh(r, WorldMatrix(r->transform()));
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             glStencilFunc(GL_NOTEQUAL, ref, 0xFF);
             glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-            glUniform4f(u.color, o->color.r, o->color.g, o->color.b, o->color.a);
-            glUniform1f(u.inflate,
+            glUniform4f(flat.color, o->color.r, o->color.g, o->color.b, o->color.a);
+            glUniform1f(flat.inflate,
                         std::clamp(o->width, 0.0f, 32.0f) * static_cast<float>(h) / 720.0f);
             // Both sides: the inflated back faces make the rim on the sides turned away.
             glDisable(GL_CULL_FACE);
             for (MeshRenderer* r : parts) {
                 Vec3 c = (r->mesh->boundsMin() + r->mesh->boundsMax()) * 0.5f;
-                glUniform3f(u.meshCentre, c.x, c.y, c.z);
+                glUniform3f(flat.meshCentre, c.x, c.y, c.z);
                 DrawMesh(r, WorldMatrix(r->transform()));
             }
             glEnable(GL_CULL_FACE);
         }
-        glUniform1f(u.inflate, 0.0f);
-        glUniform1f(u.flat, 0.0f);
+        glUniform1f(flat.inflate, 0.0f);
         glDisable(GL_STENCIL_TEST);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -648,13 +762,12 @@ struct GlRenderer::Impl {
             // Depth first, so the far side of a see-through body does not show through its
             // near side; then colour where it is the nearest surface.
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-            glUniform1f(u.flat, 1.0f);
+            UseFlat();
             DrawMesh(it.renderer, it.model);
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            glUniform1f(u.flat, 0.0f);
             glDepthFunc(GL_LEQUAL);
             glDepthMask(GL_FALSE);
-            SetMaterial(it.material, alpha);
+            UseLit(it.material, alpha, it.fogged);
             DrawMesh(it.renderer, it.model);
             glDepthMask(GL_TRUE);
             glDepthFunc(GL_LESS);
@@ -763,20 +876,50 @@ FontAtlas& GlRenderer::font() {
 
 bool GlRenderer::Init(const std::string& fontOverride, std::string* error) {
     Impl& m = *impl_;
-    m.lit = BuildProgram(kLitVs, kLitFs, error);
-    if (!m.lit) return false;
+    for (int v = 0; v < Impl::kLitVariants; ++v) {
+        std::string defines;
+        if (v & Impl::kPatterned) defines += "#define PATTERN 1\n";
+        if (v & Impl::kLocalLights) defines += "#define LOCAL_LIGHTS 1\n";
+        if (v & Impl::kFogged) defines += "#define FOG 1\n";
+        Impl::LitProgram& p = m.lit[v];
+        p.id = BuildProgram((defines + kLitVs).c_str(), (defines + kLitFs).c_str(), error);
+        if (!p.id) return false;
+        auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+        p.model = loc("uModel");
+        p.normalMat = loc("uNormalMat");
+        p.viewProj = loc("uViewProj");
+        p.camPos = loc("uCamPos");
+        p.color = loc("uColor");
+        p.emission = loc("uEmission");
+        p.sunDir = loc("uSunDir");
+        p.sunColor = loc("uSunColor");
+        p.ambient = loc("uAmbient");
+        p.patternScale = loc("uPatternScale");
+        p.pattern = loc("uPattern");
+        p.pointCount = loc("uPointCount");
+        p.pointPos = loc("uPointPos");
+        p.pointColor = loc("uPointColor");
+        p.pointDir = loc("uPointDir");
+        p.fogColor = loc("uFogColor");
+        p.fog = loc("uFog");
+        glUseProgram(p.id);
+        glUniform1i(loc("uPatterns"), 1);  // texture unit 1: the UI keeps unit 0
+    }
+    m.flat.id = BuildProgram(kFlatVs, kFlatFs, error);
+    if (!m.flat.id) return false;
+    {
+        auto loc = [&](const char* name) { return glGetUniformLocation(m.flat.id, name); };
+        m.flat.model = loc("uModel");
+        m.flat.normalMat = loc("uNormalMat");
+        m.flat.viewProj = loc("uViewProj");
+        m.flat.inflate = loc("uInflate");
+        m.flat.meshCentre = loc("uMeshCentre");
+        m.flat.viewport = loc("uViewport");
+        m.flat.color = loc("uColor");
+    }
+    glUseProgram(0);
     m.soft = BuildProgram(kSoftVs, kSoftFs, error);
     if (!m.soft) return false;
-    auto loc = [&](const char* name) { return glGetUniformLocation(m.lit, name); };
-    m.u = {loc("uModel"),       loc("uNormalMat"), loc("uViewProj"),   loc("uInflate"),
-           loc("uMeshCentre"),  loc("uViewport"),  loc("uColor"),      loc("uEmission"),
-           loc("uFlat"),        loc("uSunDir"),    loc("uSunColor"),   loc("uAmbient"),
-           loc("uPointCount"),  loc("uPointPos"),  loc("uPointColor"), loc("uPointDir"),
-           loc("uCamPos"),      loc("uFogColor"),  loc("uFog"),        loc("uPattern"),
-           loc("uPatternScale")};
-    glUseProgram(m.lit);
-    glUniform1i(loc("uPatterns"), 1);  // texture unit 1: the UI keeps unit 0
-    glUseProgram(0);
     m.UploadPatterns();
     m.sky = BuildProgram(kSkyVs, kSkyFs, error);
     if (!m.sky) return false;
@@ -888,16 +1031,11 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
             glFrontFace(GL_CW);
             glDisable(GL_BLEND);
 
-            glUseProgram(m.lit);
-            glUniformMatrix4fv(m.u.viewProj, 1, GL_FALSE, glm::value_ptr(m.viewProj));
-            glUniform3fv(m.u.camPos, 1, glm::value_ptr(pos));
-            glUniform1f(m.u.inflate, 0.0f);
-            glUniform1f(m.u.flat, 0.0f);
-            m.SetLights(world);
+            m.SetFrameUniforms(world, vw, vh);
             m.Collect(*world);
             m.MeasureWatched(app, vx, height - vy - vh, vw, vh);
             for (const DrawItem& it : m.opaque) {
-                m.SetMaterial(it.material, 1.0f);
+                m.UseLit(it.material, 1.0f, it.fogged);
                 m.DrawMesh(it.renderer, it.model);
             }
             m.DrawSky(*cam, fwd, up,
@@ -905,8 +1043,7 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
             m.EndPass(RenderPass::Opaque);
             m.DrawBlobs(*world);
             m.EndPass(RenderPass::Blobs);
-            glUseProgram(m.lit);
-            m.DrawOutlines(*world, vw, vh);
+            m.DrawOutlines(*world, vh);
             m.EndPass(RenderPass::Outlines);
             m.DrawTranslucent();
             m.EndPass(RenderPass::Translucent);

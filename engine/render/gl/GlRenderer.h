@@ -2,14 +2,14 @@
 // Needs a current OpenGL 3.3 core (or OpenGL ES 3.0) context on the calling thread; the
 // windowed loop owns the context. Free of GL headers so the loop and tests include it cheaply.
 //
-// One frame: clear; opaque meshes (one directional light, up to four point or spot lights,
-// hemispheric ambient, linear fog); ground shadow blobs; outlines (stencil mask, then the
-// meshes inflated by the outline width in screen space); translucent meshes back to front
-// (a depth pre-pass per object so a see-through character shows no inner faces); billboard
-// particles; the UI canvases on top.
-// Costs: one draw call per visible mesh renderer (two when translucent, two more per outlined
-// one); particles and UI are batched per texture. Meshes and sprites upload once and again
-// only when their version changes.
+// One frame: clear; opaque meshes (one directional light and hemispheric ambient reckoned per
+// vertex, up to four point or spot lights per pixel, linear fog; each mesh drawn by the shader
+// variant that has only what it needs: pattern or not, local lights or not, fog or not); ground
+// shadow blobs; outlines (stencil mask, then the meshes inflated by the outline width in screen
+// space); translucent meshes back to front (a depth pre-pass per object so a see-through character
+// shows no inner faces); billboard particles; the UI canvases on top. Costs: one draw call per
+// visible mesh renderer (two when translucent, two more per outlined one); particles and UI are
+// batched per texture. Meshes and sprites upload once and again only when their version changes.
 #pragma once
 
 #include <cstdint>

@@ -31,17 +31,38 @@ void main() {
 }
 )";
 
-const char* kUiFs = R"(
+// One fragment shader per kind of batch, so that plain panels and overlays (most of the UI's
+// pixels: backdrops, the danger tint) cost no texture fetch and no per-pixel choice.
+const char* kUiFs[UiRenderer::kKinds] = {
+    // Sprites.
+    R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform float uAlphaTex;  // 1: the texture holds coverage only (glyphs)
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTex, vUv);
-    fragColor = uAlphaTex > 0.5 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+    fragColor = vColor * texture(uTex, vUv);
 }
-)";
+)",
+    // Glyphs: the texture holds coverage only.
+    R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
+}
+)",
+    // Plain colour.
+    R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)"};
 
 Color Mul(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -55,16 +76,23 @@ UiRenderer::~UiRenderer() {
     if (white_) glDeleteTextures(1, &white_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (program_) glDeleteProgram(program_);
+    for (const Program& p : programs_) {
+        if (p.id) glDeleteProgram(p.id);
+    }
 }
 
 bool UiRenderer::Init(FontAtlas* font, std::string* error) {
     font_ = font;
-    program_ = BuildProgram(kUiVs, kUiFs, error);
-    if (!program_) return false;
-    uScreen_ = glGetUniformLocation(program_, "uScreen");
-    uTex_ = glGetUniformLocation(program_, "uTex");
-    uAlphaTex_ = glGetUniformLocation(program_, "uAlphaTex");
+    for (int k = 0; k < kKinds; ++k) {
+        Program& p = programs_[k];
+        p.id = BuildProgram(kUiVs, kUiFs[k], error);
+        if (!p.id) return false;
+        p.screen = glGetUniformLocation(p.id, "uScreen");
+        const GLint tex = glGetUniformLocation(p.id, "uTex");
+        glUseProgram(p.id);
+        if (tex >= 0) glUniform1i(tex, 0);
+    }
+    glUseProgram(0);
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -134,8 +162,14 @@ void UiRenderer::Use(GLuint texture, bool alphaTexture) {
 void UiRenderer::Flush() {
     if (verts_.empty()) return;
     if (currentTex_ == fontTex_) UploadFont();
-    glBindTexture(GL_TEXTURE_2D, currentTex_ ? currentTex_ : white_);
-    glUniform1f(uAlphaTex_, currentAlpha_ ? 1.0f : 0.0f);
+    const int kind = currentAlpha_                           ? kGlyphs
+                     : !currentTex_ || currentTex_ == white_ ? kPlain
+                                                             : kSprites;
+    if (kind != kindInUse_) {
+        glUseProgram(programs_[kind].id);
+        kindInUse_ = kind;
+    }
+    if (kind != kPlain) glBindTexture(GL_TEXTURE_2D, currentTex_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vert)),
@@ -376,9 +410,11 @@ void UiRenderer::Draw(Application& app, int width, int height, RenderStats& stat
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
-    glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(uTex_, 0);
+    for (const Program& p : programs_) {
+        glUseProgram(p.id);
+        glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
+    }
+    kindInUse_ = kKinds - 1;
     glActiveTexture(GL_TEXTURE0);
     currentTex_ = 0;
     currentAlpha_ = false;

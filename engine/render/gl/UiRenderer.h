@@ -37,6 +37,9 @@ class UiRenderer {
     bool Init(FontAtlas* font, std::string* error);
     void Draw(Application& app, int width, int height, RenderStats& stats);
 
+    // The kinds of batch, each drawn by its own program.
+    enum Kind { kSprites, kGlyphs, kPlain, kKinds };
+
   private:
     struct Vert {
         float x, y, u, v, r, g, b, a;
@@ -57,8 +60,13 @@ class UiRenderer {
     void UploadFont();
 
     FontAtlas* font_ = nullptr;
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, fontTex_ = 0;
-    GLint uScreen_ = -1, uTex_ = -1, uAlphaTex_ = -1;
+    struct Program {
+        GLuint id = 0;
+        GLint screen = -1;
+    };
+    Program programs_[kKinds];
+    int kindInUse_ = kPlain;
+    GLuint vao_ = 0, vbo_ = 0, white_ = 0, fontTex_ = 0;
     GLuint currentTex_ = 0;
     bool currentAlpha_ = false;
     std::vector<Vert> verts_;
