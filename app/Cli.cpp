@@ -188,7 +188,8 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
     cli.add_option("--role", opt.role, "The human's side: hider or hunter")->capture_default_str();
     cli.add_option("--character", opt.character,
                    "Character id: 0 to 3 for a hider, 4 to 6 for a hunter (default the first)");
-    cli.add_option("--bot", opt.bot, "Who takes the human's seat: play or idle")
+    cli.add_option("--bot", opt.bot,
+                   "Who takes the human's seat: play, idle or careless (plays, never struggles)")
         ->capture_default_str();
     cli.add_option("--trace", opt.trace, "Write the match events as JSON lines to this file");
     cli.add_option("--report", opt.report,
@@ -299,7 +300,8 @@ int Run(int argc, char** argv, WindowedRunner windowed) {
                          " for a " + opt.role);
         }
     }
-    if (opt.bot != "play" && opt.bot != "idle") return usage("--bot must be play or idle");
+    if (opt.bot != "play" && opt.bot != "idle" && opt.bot != "careless")
+        return usage("--bot must be play, idle or careless");
     if (AiGeneration ai; !opt.ai.empty() && !ParseAiGeneration(opt.ai, ai)) {
         return usage("--ai must be direct or fsm");
     }

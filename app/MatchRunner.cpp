@@ -240,7 +240,9 @@ void AddBot(eng::Application& app, const std::string& mode) {
     eng::GameObject* botObject = app.CreateObject("HumanSeatBot");
     botObject->DontDestroyOnLoad();
     auto* bot = botObject->AddComponent<HumanSeatBot>();
-    bot->mode = mode == "idle" ? HumanSeatBot::Mode::Idle : HumanSeatBot::Mode::Play;
+    bot->mode = mode == "idle"       ? HumanSeatBot::Mode::Idle
+                : mode == "careless" ? HumanSeatBot::Mode::Careless
+                                     : HumanSeatBot::Mode::Play;
 }
 
 void AddDesktopControls(eng::Application& app) {

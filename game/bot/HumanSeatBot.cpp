@@ -193,8 +193,10 @@ void HumanSeatBot::PlayHider() {
     bool chased = hunterActive && hunterLock && hunterLock->gameObject() == gs->player;
     if (cm->death) {
         StopMoving();
-        // Struggle free once the hunter has walked off, or before the window runs out.
-        if (hunterDist > 8.0f || cm->reviveTime < 3.0f) Press("revive_btn");
+        // Struggle free once the hunter has walked off, or before the window runs out. The
+        // careless player never does: it lies there until a team-mate heals it or time is up.
+        if (mode != Mode::Careless && (hunterDist > 8.0f || cm->reviveTime < 3.0f))
+            Press("revive_btn");
         return;
     }
     if (cm->isHealing) {

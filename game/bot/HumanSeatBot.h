@@ -3,7 +3,8 @@
 // hider it walks the nav mesh to the nearest undecoded machine, repairs, struggles when knocked
 // down, heals a downed team-mate it meets and leaves through the gate after the third machine;
 // as the hunter it visits the machines, chases the nearest hider it can see and attacks in
-// range. The idle bot only closes the guide: it stands still for the whole match.
+// range. The idle bot only closes the guide: it stands still for the whole match. The careless
+// bot plays, but never presses the struggle button when knocked down.
 #pragma once
 
 #include <string>
@@ -21,7 +22,7 @@ class GameSys;
 
 class HumanSeatBot : public eng::Behaviour {
   public:
-    enum class Mode { Play, Idle };
+    enum class Mode { Play, Idle, Careless };
     Mode mode = Mode::Play;
     float repathInterval = 0.5f;  // seconds between path queries
     float attackRange = 1.3f;     // hunter: distance at which the attack button is pressed

@@ -554,6 +554,19 @@ TEST(MatchE2E, StateMachineAiPlaysWholeMatchesInEachRoleTheSameWayTwice) {
     }
 }
 
+TEST(MatchE2E, ACarelessHiderWhoNeverStrugglesIsKnockedOutByTheStateMachineHunter) {
+    const std::string dir = TempDir("careless");
+    MatchRun run =
+        PlayIn(dir, {"--ai", "fsm", "--role", "hider", "--seed", "3", "--bot", "careless"});
+    ASSERT_EQ(run.rc, 0) << run.out;
+    auto ends = run.Named("match_end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]->Str("reason"), "knocked_out") << run.out;
+    // Knocked down and left lying: the struggle button was never pressed.
+    EXPECT_FALSE(run.Named("knocked_down").empty());
+    fs::remove_all(run.dataDir);
+}
+
 TEST(MatchE2E, TheAiChoiceIsKeptForLaterRunsAndBadChoicesAreRefused) {
     const std::string dir = TempDir("ai");
     MatchRun first = PlayIn(dir, {"--role", "hunter", "--seed", "2"});
