@@ -15,3 +15,11 @@ enum class AiPlayerType : int {
     middle = 1,
     Advanced = 2,
 };
+
+// A middle student takes a machine on a roll of 0 to 2 (of 0 to 9) while its repair lock is
+// clear; taking one sets the lock again. Both AI generations decide it this way.
+inline bool MiddleTakesRepair(int roll, bool& lockRepair) {
+    if (roll > 2 || lockRepair) return false;
+    lockRepair = true;
+    return true;
+}

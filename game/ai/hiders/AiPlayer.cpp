@@ -312,11 +312,7 @@ bool AiPlayer::IntoRepair() {
             return r < 3;
         }
         case AIPlayerType::middle:
-            if (r <= 2 && !lockRepair) {
-                lockRepair = true;
-                return true;
-            }
-            return false;
+            return MiddleTakesRepair(r, lockRepair);
         case AIPlayerType::Low:
             return false;
     }

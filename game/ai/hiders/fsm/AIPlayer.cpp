@@ -260,11 +260,7 @@ bool AIPlayer::IntoRepair() {
         case AIPlayerType::Advanced:
             return true;
         case AIPlayerType::middle:
-            if (r <= 2 && !lockRepair) {
-                lockRepair = true;
-                return true;
-            }
-            return false;
+            return MiddleTakesRepair(r, lockRepair);
         case AIPlayerType::Low:
             return false;
     }
