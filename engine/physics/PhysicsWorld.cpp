@@ -71,6 +71,11 @@ struct Entry {
     bool moving = false;  // belongs to a capsule mover or a Rigidbody: takes part in triggers
     bool warned = false;
     size_t index = 0;
+    // Our own tree of still colliders (see Impl::StillTree): its slot there (-1: not in it),
+    // whether it is on the loose list instead, and how often it changed since the last build.
+    int treeSlot = -1;
+    bool loose = false;
+    int changes = 0;
 };
 
 // What the scans over every collider (at each sync, at each physics step) read, packed apart
@@ -599,6 +604,185 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // The colliders that stay put (walls, floors, furniture: nearly all of the level) in a
+    // tree of our own, built once and rebuilt when enough of them changed, for the queries that
+    // would walk Bullet's tree of every collider; whatever moves or changed since the build
+    // (characters, a door that swings) is on the loose list and tested one by one. Each node's
+    // box is the union of its colliders' leaf boxes in Bullet's tree as they were at the build,
+    // and a collider leaves the tree as soon as its leaf may change; its own leaf box then goes
+    // through Bullet's tree walk's own test (OfferAlongRay, OfferInBox) before the exact test.
+    // So the same colliders reach the exact test as on Bullet's walk: a box that holds another
+    // passes whatever ray or box the one inside passes, to the last rounding.
+    struct StillTree {
+        struct Node {
+            btDbvtAabbMm box;
+            int first = 0;  // a leaf's colliders: items[first, first + count)
+            int count = 0;  // 0 for an inner node, whose children are this + 1 and `right`
+            int right = 0;
+        };
+        std::vector<Node> nodes;
+        std::vector<Entry*> items;  // null where a collider left the tree
+        std::vector<Entry*> loose;  // in the world (or waiting to be) but not in the tree
+        int leftSinceBuild = 0;     // still colliders that joined the loose list since the build
+        bool on = true;             // off: every query walks Bullet's tree (tests compare both)
+        std::vector<int> order;     // build scratch
+        std::vector<btDbvtAabbMm> boxes;
+    } still;
+    // Leaves of this size or smaller are not split.
+    static constexpr int kTreeLeaf = 4;
+    // Rebuild once this many still colliders left the tree or joined since the last build.
+    static constexpr int kTreeRebuild = 8;
+    // A collider that changed this often between two builds is kept on the loose list.
+    static constexpr int kTreeRestless = 3;
+
+    // A collider's leaf box may change now: out of the tree, onto the loose list.
+    void Unsettle(Entry& e) {
+        if (e.treeSlot >= 0) {
+            still.items[static_cast<size_t>(e.treeSlot)] = nullptr;
+            e.treeSlot = -1;
+        }
+        if (!e.loose) {
+            e.loose = true;
+            still.loose.push_back(&e);
+            if (!e.moving) ++still.leftSinceBuild;
+        }
+    }
+    void Forget(Entry& e) {
+        if (e.treeSlot >= 0) still.items[static_cast<size_t>(e.treeSlot)] = nullptr;
+        e.treeSlot = -1;
+        if (e.loose) std::erase(still.loose, &e);
+        e.loose = false;
+    }
+    static const btDbvtVolume& LeafBox(const Entry& e) {
+        return static_cast<const btDbvtProxy*>(e.object.getBroadphaseHandle())->leaf->volume;
+    }
+    int BuildNode(int begin, int end) {
+        StillTree& t = still;
+        const int at = static_cast<int>(t.nodes.size());
+        t.nodes.emplace_back();
+        btDbvtAabbMm box = t.boxes[static_cast<size_t>(t.order[static_cast<size_t>(begin)])];
+        btVector3 cLo = box.Center(), cHi = cLo;
+        for (int i = begin + 1; i < end; ++i) {
+            const btDbvtAabbMm& b = t.boxes[static_cast<size_t>(t.order[static_cast<size_t>(i)])];
+            Merge(box, b, box);
+            cLo.setMin(b.Center());
+            cHi.setMax(b.Center());
+        }
+        t.nodes[static_cast<size_t>(at)].box = box;
+        if (end - begin <= kTreeLeaf) {
+            StillTree::Node& n = t.nodes[static_cast<size_t>(at)];
+            n.first = static_cast<int>(t.items.size());
+            n.count = end - begin;
+            for (int i = begin; i < end; ++i) {
+                Entry* e = entries[static_cast<size_t>(t.order[static_cast<size_t>(i)])].get();
+                e->treeSlot = static_cast<int>(t.items.size());
+                t.items.push_back(e);
+            }
+            return at;
+        }
+        const btVector3 spread = cHi - cLo;
+        const int axis = spread.x() >= spread.y() && spread.x() >= spread.z() ? 0
+                         : spread.y() >= spread.z()                           ? 1
+                                                                              : 2;
+        const int mid = (begin + end) / 2;
+        std::nth_element(t.order.begin() + begin, t.order.begin() + mid, t.order.begin() + end,
+                         [&t, axis](int a, int b) {
+                             const btScalar ca = t.boxes[static_cast<size_t>(a)].Center()[axis];
+                             const btScalar cb = t.boxes[static_cast<size_t>(b)].Center()[axis];
+                             return ca != cb ? ca < cb : a < b;
+                         });
+        BuildNode(begin, mid);
+        const int right = BuildNode(mid, end);
+        t.nodes[static_cast<size_t>(at)].right = right;
+        return at;
+    }
+    // Puts the colliders that stayed put since the last build into a new tree.
+    void BuildTree() {
+        StillTree& t = still;
+        t.nodes.clear();
+        t.items.clear();
+        t.loose.clear();
+        t.order.clear();
+        t.boxes.resize(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            Entry& e = *entries[i];
+            e.treeSlot = -1;
+            e.loose = false;
+            const bool restless = e.changes >= kTreeRestless;
+            e.changes = 0;
+            if (e.inWorld && !e.moving && !restless && !e.dirty) {
+                t.boxes[i] = LeafBox(e);
+                t.order.push_back(static_cast<int>(i));
+            } else {
+                e.loose = true;
+                t.loose.push_back(&e);
+            }
+        }
+        if (!t.order.empty()) BuildNode(0, static_cast<int>(t.order.size()));
+        t.leftSinceBuild = 0;
+    }
+    // Whether queries may use our own tree now (rebuilt first when due).
+    bool UseTree() {
+        if (!still.on) return false;
+        if (still.leftSinceBuild >= kTreeRebuild) BuildTree();
+        return true;
+    }
+    // Offers the tree's colliders whose leaf box passes `meets` to the callback; `meets` also
+    // decides which nodes to enter (a node's box holds its colliders' leaf boxes).
+    template <class Meets>
+    void OfferFromTree(btBroadphaseAabbCallback& callback, const Meets& meets) const {
+        const StillTree& t = still;
+        if (t.nodes.empty()) return;
+        int stack[64];  // a median split tree of 2^60 colliders is not this deep
+        int depth = 0;
+        stack[depth++] = 0;
+        while (depth > 0) {
+            const int at = stack[--depth];
+            const StillTree::Node& n = t.nodes[static_cast<size_t>(at)];
+            if (!meets(n.box)) continue;
+            if (n.count == 0) {
+                stack[depth++] = n.right;
+                stack[depth++] = at + 1;
+                continue;
+            }
+            for (int k = n.first; k < n.first + n.count; ++k) {
+                Entry* e = t.items[static_cast<size_t>(k)];
+                if (e && meets(LeafBox(*e))) callback.process(e->object.getBroadphaseHandle());
+            }
+        }
+    }
+    // Offers what Bullet's rayTest would offer: every collider whose leaf box, grown by the
+    // swept box, the callback's ray meets (see OfferAlongRay).
+    void RayWalk(btBroadphaseRayCallback& callback, const btVector3& from, const btVector3& to,
+                 const btVector3& aabbMin, const btVector3& aabbMax) {
+        // A direction with a component so small that its inverse overflows gives the slab test
+        // infinities times zero: leave such a ray to Bullet's own walk.
+        const bool finite = std::isfinite(callback.m_rayDirectionInverse.x()) &&
+                            std::isfinite(callback.m_rayDirectionInverse.y()) &&
+                            std::isfinite(callback.m_rayDirectionInverse.z());
+        if (!finite || !UseTree()) {
+            broadphase.rayTest(from, to, callback, aabbMin, aabbMax);
+            return;
+        }
+        OfferFromTree(callback, [&](const btDbvtAabbMm& v) {
+            const btVector3 bounds[2] = {v.Mins() - aabbMax, v.Maxs() - aabbMin};
+            btScalar tmin = 1.0f;
+            return btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, tmin,
+                              0.0f, callback.m_lambda_max);
+        });
+        OfferAlongRay(still.loose, callback, from, aabbMin, aabbMax);
+    }
+    // Offers what Bullet's aabbTest would offer: every collider whose leaf box meets lo..hi.
+    void BoxWalk(btBroadphaseAabbCallback& callback, const btVector3& lo, const btVector3& hi) {
+        if (!UseTree()) {
+            broadphase.aabbTest(lo, hi, callback);
+            return;
+        }
+        const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+        OfferFromTree(callback, [&box](const btDbvtAabbMm& v) { return Intersect(v, box); });
+        OfferInBox(still.loose, callback, lo, hi);
+    }
+
     std::vector<Pair> pairs;  // trigger contacts, sorted
     // Scratch, reused so that the fixed-buffer queries allocate nothing once warm.
     std::vector<Pair> nextPairs;
@@ -622,6 +806,7 @@ struct PhysicsWorld::Impl {
         WorldShape s = e.collider->GetWorldShape();
         if (!s.IsValid()) {
             ++treeGeneration;
+            Unsettle(e);
             if (e.inWorld) world.removeCollisionObject(&e.object);
             e.inWorld = false;
             if (!e.warned) {
@@ -634,6 +819,7 @@ struct PhysicsWorld::Impl {
         e.warned = false;
         bool rebuild = !e.shape || !SameShape(s, e.cached);
         if (rebuild) {
+            Unsettle(e);
             if (e.inWorld) {
                 world.removeCollisionObject(&e.object);
                 e.inWorld = false;
@@ -660,6 +846,8 @@ struct PhysicsWorld::Impl {
         e.object.setWorldTransform(Pose(s.rotation, s.center));
         e.cached = s;
         ++treeGeneration;
+        ++e.changes;
+        Unsettle(e);
         if (e.inWorld) {
             world.updateSingleAabb(&e.object);
         } else {
@@ -700,6 +888,16 @@ struct PhysicsWorld::Impl {
 
 // ---------------------------------------------------------------- life
 
+namespace {
+// The last world found for an application, so that a query does not look the service up by
+// type each time. Set only for a world that exists and cleared when it goes, so it never
+// outlives the world (nor answers for a later application at the same address).
+struct CurrentWorld {
+    const Application* app = nullptr;
+    PhysicsWorld* world = nullptr;
+} g_lastWorld;
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(Application& app) : app_(app), impl_(std::make_unique<Impl>()) {
     // Nothing here ever asks the broadphase for its pair cache (every test is a query of
     // ours), so moving a collider need not search the tree for new pairs at once.
@@ -708,6 +906,7 @@ PhysicsWorld::PhysicsWorld(Application& app) : app_(app), impl_(std::make_unique
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    if (g_lastWorld.world == this) g_lastWorld = {};
     for (auto& e : impl_->entries) {
         if (e->inWorld) impl_->world.removeCollisionObject(&e->object);
         e->collider->backendHandle = nullptr;
@@ -721,11 +920,19 @@ PhysicsWorld& PhysicsWorld::Of(Application& app) {
 
 PhysicsWorld* PhysicsWorld::Current() {
     Application* app = Application::CurrentOrNull();
-    return app ? app->FindService<PhysicsWorld>() : nullptr;
+    if (!app) return nullptr;
+    if (g_lastWorld.app == app) return g_lastWorld.world;
+    PhysicsWorld* w = app->FindService<PhysicsWorld>();
+    if (w) g_lastWorld = {app, w};
+    return w;
 }
 
 int PhysicsWorld::colliderCount() const {
     return static_cast<int>(impl_->entries.size());
+}
+
+void PhysicsWorld::SetStillTree(bool on) {
+    impl_->still.on = on;
 }
 
 // ---------------------------------------------------------------- membership
@@ -773,6 +980,7 @@ void PhysicsWorld::Remove(Collider* c) {
     // Its trigger contacts end here, without exit messages.
     std::erase_if(m.pairs, [c](const Pair& p) { return p.a == c || p.b == c; });
     std::erase(m.dirty, e);
+    m.Forget(*e);
     if (e->inWorld) m.world.removeCollisionObject(&e->object);
     ++m.treeGeneration;
     if (m.move.self == e) m.move.self = nullptr;
@@ -835,7 +1043,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
     if (const auto* few = m.FewOnLayers(filter.mask))
         Impl::OfferAlongRay(*few, visit, ToBt(origin), btVector3(0, 0, 0), btVector3(0, 0, 0));
     else
-        m.broadphase.rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), visit);
+        m.RayWalk(visit, ToBt(origin), ToBt(origin + direction * maxDistance), btVector3(0, 0, 0),
+                  btVector3(0, 0, 0));
     if (all) {
         SortHits(m.hits);
         all->clear();
@@ -860,7 +1069,7 @@ int PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float ma
     if (few)
         Impl::OfferInBox(*few, overlap, ToBt(origin - r), ToBt(origin + r));
     else
-        m.broadphase.aabbTest(ToBt(origin - r), ToBt(origin + r), overlap);
+        m.BoxWalk(overlap, ToBt(origin - r), ToBt(origin + r));
     for (Entry* e : m.overlaps) {
         m.hits.push_back({0.0f, e->cached.ClosestPoint(origin), -direction, e});
     }
@@ -869,8 +1078,8 @@ int PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float ma
         if (few)
             Impl::OfferAlongRay(*few, visit, ToBt(origin), ToBt(-r), ToBt(r));
         else
-            m.broadphase.rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), visit,
-                                 ToBt(-r), ToBt(r));
+            m.RayWalk(visit, ToBt(origin), ToBt(origin + direction * maxDistance), ToBt(-r),
+                      ToBt(r));
     }
     SortHits(m.hits);
     int n = std::min(capacity, static_cast<int>(m.hits.size()));
@@ -888,7 +1097,7 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, const QueryFilter& fi
     if (const auto* few = m.FewOnLayers(filter.mask))
         Impl::OfferInBox(*few, cb, ToBt(center - r), ToBt(center + r));
     else
-        m.broadphase.aabbTest(ToBt(center - r), ToBt(center + r), cb);
+        m.BoxWalk(cb, ToBt(center - r), ToBt(center + r));
     std::sort(m.overlaps.begin(), m.overlaps.end(), [](const Entry* a, const Entry* b) {
         return a->collider->instanceId() < b->collider->instanceId();
     });
@@ -1049,7 +1258,7 @@ void PhysicsWorld::Step() {
         btVector3 lo, hi;
         e->shape->getAabb(e->object.getWorldTransform(), lo, hi);
         TriggerCandidates candidates(e, m.contacts);
-        m.broadphase.aabbTest(lo, hi, candidates);
+        m.BoxWalk(candidates, lo, hi);
         if (m.contacts.empty()) continue;
         const CoreShape self = CoreOf(*e);
         for (Entry* o : m.contacts) {
