@@ -212,6 +212,10 @@ struct RayVisitor : btBroadphaseRayCallback {
     std::vector<RawHit>* all;
     RawHit nearest{};
     bool found = false;
+    // Looking for the nearest hit only, the walk need not offer a collider whose (grown) box the
+    // ray enters beyond it: its shape lies inside that box, so it is hit later still. This much
+    // past the nearest hit is offered all the same, far more than the rounding of either test.
+    float slack;
 
     RayVisitor(const QueryFilter& f, Vec3 o, Vec3 d, float len, float r,
                const std::vector<Entry*>* s, std::vector<RawHit>* a)
@@ -222,22 +226,41 @@ struct RayVisitor : btBroadphaseRayCallback {
             m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
         }
         m_lambda_max = len;
+        const float far = std::max({std::fabs(o.x), std::fabs(o.y), std::fabs(o.z), len, r});
+        slack = 1e-3f + 1e-4f * far;
+    }
+    // Starts a nearest-hit walk from a hit already known.
+    void Start(const RawHit& h) {
+        nearest = h;
+        found = true;
+        m_lambda_max = std::min(m_lambda_max, h.distance + slack);
     }
     bool process(const btBroadphaseProxy* proxy) override {
         Entry* e = EntryOfProxy(proxy);
         if (!Accepts(filter, e)) return true;
         if (skip && std::find(skip->begin(), skip->end(), e) != skip->end()) return true;
-        const float reach = all || !found ? length : nearest.distance;
+        // A sphere is always tested to the full length (its answer is the same at any reach
+        // that holds it); a ray only up to the nearest hit so far, as it always was.
+        const float reach = all || !found || radius > 0 ? length : nearest.distance;
         float t = 0;
-        RawHit h{};
+        Vec3 n;
         if (radius > 0) {
             if (!e->cached.SphereCast(origin, radius, direction, reach, t)) return true;
+        } else {
+            if (!e->cached.Raycast(origin, direction, reach, t, n)) return true;
+        }
+        if (!all && found &&
+            !(t < nearest.distance ||
+              (t == nearest.distance &&
+               e->collider->instanceId() < nearest.entry->collider->instanceId()))) {
+            return true;
+        }
+        RawHit h{};
+        if (radius > 0) {
             Vec3 c = origin + direction * t;
             h.point = e->cached.ClosestPoint(c);
             h.normal = (c - h.point).Normalized();
         } else {
-            Vec3 n;
-            if (!e->cached.Raycast(origin, direction, reach, t, n)) return true;
             h.point = origin + direction * t;
             h.normal = n;
         }
@@ -245,11 +268,8 @@ struct RayVisitor : btBroadphaseRayCallback {
         h.entry = e;
         if (all) {
             all->push_back(h);
-        } else if (!found || t < nearest.distance ||
-                   (t == nearest.distance &&
-                    e->collider->instanceId() < nearest.entry->collider->instanceId())) {
-            nearest = h;
-            found = true;
+        } else {
+            Start(h);
         }
         return true;
     }
@@ -614,11 +634,14 @@ struct PhysicsWorld::Impl {
     // So the same colliders reach the exact test as on Bullet's walk: a box that holds another
     // passes whatever ray or box the one inside passes, to the last rounding.
     struct StillTree {
+        // A node holds the colliders too large to send down (a floor, a long wall) and its
+        // children's; its box holds them all.
         struct Node {
             btDbvtAabbMm box;
-            int first = 0;  // a leaf's colliders: items[first, first + count)
-            int count = 0;  // 0 for an inner node, whose children are this + 1 and `right`
-            int right = 0;
+            int first = 0;  // the node's own colliders: items[first, first + count)
+            int count = 0;
+            int right = 0;  // 0: no children; else they are this + 1 (the low side) and `right`
+            int axis = 0;   // the axis its children were split along
         };
         std::vector<Node> nodes;
         std::vector<Entry*> items;  // null where a collider left the tree
@@ -656,42 +679,58 @@ struct PhysicsWorld::Impl {
     static const btDbvtVolume& LeafBox(const Entry& e) {
         return static_cast<const btDbvtProxy*>(e.object.getBroadphaseHandle())->leaf->volume;
     }
+    const btDbvtAabbMm& BuildBox(int i) const {
+        return still.boxes[static_cast<size_t>(still.order[static_cast<size_t>(i)])];
+    }
     int BuildNode(int begin, int end) {
         StillTree& t = still;
         const int at = static_cast<int>(t.nodes.size());
         t.nodes.emplace_back();
-        btDbvtAabbMm box = t.boxes[static_cast<size_t>(t.order[static_cast<size_t>(begin)])];
+        btDbvtAabbMm box = BuildBox(begin);
         btVector3 cLo = box.Center(), cHi = cLo;
         for (int i = begin + 1; i < end; ++i) {
-            const btDbvtAabbMm& b = t.boxes[static_cast<size_t>(t.order[static_cast<size_t>(i)])];
+            const btDbvtAabbMm& b = BuildBox(i);
             Merge(box, b, box);
             cLo.setMin(b.Center());
             cHi.setMax(b.Center());
-        }
-        t.nodes[static_cast<size_t>(at)].box = box;
-        if (end - begin <= kTreeLeaf) {
-            StillTree::Node& n = t.nodes[static_cast<size_t>(at)];
-            n.first = static_cast<int>(t.items.size());
-            n.count = end - begin;
-            for (int i = begin; i < end; ++i) {
-                Entry* e = entries[static_cast<size_t>(t.order[static_cast<size_t>(i)])].get();
-                e->treeSlot = static_cast<int>(t.items.size());
-                t.items.push_back(e);
-            }
-            return at;
         }
         const btVector3 spread = cHi - cLo;
         const int axis = spread.x() >= spread.y() && spread.x() >= spread.z() ? 0
                          : spread.y() >= spread.z()                           ? 1
                                                                               : 2;
-        const int mid = (begin + end) / 2;
-        std::nth_element(t.order.begin() + begin, t.order.begin() + mid, t.order.begin() + end,
+        // Colliders longer than half the node along that axis stay here.
+        int split = end;
+        if (end - begin > kTreeLeaf) {
+            const btScalar half = 0.5f * box.Lengths()[axis];
+            split = static_cast<int>(
+                std::partition(t.order.begin() + begin, t.order.begin() + end,
+                               [&t, axis, half](int i) {
+                                   return t.boxes[static_cast<size_t>(i)].Lengths()[axis] > half;
+                               }) -
+                t.order.begin());
+            if (end - split <= 1) split = end;
+        }
+        {
+            StillTree::Node& n = t.nodes[static_cast<size_t>(at)];
+            n.box = box;
+            n.axis = axis;
+            n.first = static_cast<int>(t.items.size());
+            n.count = split - begin;
+        }
+        for (int i = begin; i < split; ++i) {
+            Entry* e = entries[static_cast<size_t>(t.order[static_cast<size_t>(i)])].get();
+            e->treeSlot = static_cast<int>(t.items.size());
+            t.items.push_back(e);
+        }
+        if (split == end) return at;
+        const int mid = (split + end) / 2;
+        std::nth_element(t.order.begin() + split, t.order.begin() + mid, t.order.begin() + end,
                          [&t, axis](int a, int b) {
                              const btScalar ca = t.boxes[static_cast<size_t>(a)].Center()[axis];
                              const btScalar cb = t.boxes[static_cast<size_t>(b)].Center()[axis];
                              return ca != cb ? ca < cb : a < b;
                          });
-        BuildNode(begin, mid);
+        BuildNode(split, mid);
         const int right = BuildNode(mid, end);
         t.nodes[static_cast<size_t>(at)].right = right;
         return at;
@@ -728,27 +767,29 @@ struct PhysicsWorld::Impl {
         return true;
     }
     // Offers the tree's colliders whose leaf box passes `meets` to the callback; `meets` also
-    // decides which nodes to enter (a node's box holds its colliders' leaf boxes).
+    // decides which nodes to enter (a node's box holds its colliders' leaf boxes). With `signs`
+    // (a ray's), the side of each split the ray comes from is entered first, so that a walk
+    // whose callback shortens its ray meets the near colliders early.
     template <class Meets>
-    void OfferFromTree(btBroadphaseAabbCallback& callback, const Meets& meets) const {
+    void OfferFromTree(btBroadphaseAabbCallback& callback, const Meets& meets,
+                       const unsigned int* signs) const {
         const StillTree& t = still;
         if (t.nodes.empty()) return;
-        int stack[64];  // a median split tree of 2^60 colliders is not this deep
+        int stack[128];  // a median split tree of 2^60 colliders is not this deep
         int depth = 0;
         stack[depth++] = 0;
         while (depth > 0) {
             const int at = stack[--depth];
             const StillTree::Node& n = t.nodes[static_cast<size_t>(at)];
             if (!meets(n.box)) continue;
-            if (n.count == 0) {
-                stack[depth++] = n.right;
-                stack[depth++] = at + 1;
-                continue;
-            }
             for (int k = n.first; k < n.first + n.count; ++k) {
                 Entry* e = t.items[static_cast<size_t>(k)];
                 if (e && meets(LeafBox(*e))) callback.process(e->object.getBroadphaseHandle());
             }
+            if (n.right == 0) continue;
+            const bool highFirst = signs && signs[n.axis] == 1;
+            stack[depth++] = highFirst ? at + 1 : n.right;
+            stack[depth++] = highFirst ? n.right : at + 1;
         }
     }
     // Offers what Bullet's rayTest would offer: every collider whose leaf box, grown by the
@@ -764,12 +805,15 @@ struct PhysicsWorld::Impl {
             broadphase.rayTest(from, to, callback, aabbMin, aabbMax);
             return;
         }
-        OfferFromTree(callback, [&](const btDbvtAabbMm& v) {
-            const btVector3 bounds[2] = {v.Mins() - aabbMax, v.Maxs() - aabbMin};
-            btScalar tmin = 1.0f;
-            return btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, tmin,
-                              0.0f, callback.m_lambda_max);
-        });
+        OfferFromTree(
+            callback,
+            [&](const btDbvtAabbMm& v) {
+                const btVector3 bounds[2] = {v.Mins() - aabbMax, v.Maxs() - aabbMin};
+                btScalar tmin = 1.0f;
+                return btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds,
+                                  tmin, 0.0f, callback.m_lambda_max);
+            },
+            callback.m_signs);
         OfferAlongRay(still.loose, callback, from, aabbMin, aabbMax);
     }
     // Offers what Bullet's aabbTest would offer: every collider whose leaf box meets lo..hi.
@@ -779,7 +823,8 @@ struct PhysicsWorld::Impl {
             return;
         }
         const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-        OfferFromTree(callback, [&box](const btDbvtAabbMm& v) { return Intersect(v, box); });
+        OfferFromTree(
+            callback, [&box](const btDbvtAabbMm& v) { return Intersect(v, box); }, nullptr);
         OfferInBox(still.loose, callback, lo, hi);
     }
 
@@ -1070,17 +1115,36 @@ int PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float ma
         Impl::OfferInBox(*few, overlap, ToBt(origin - r), ToBt(origin + r));
     else
         m.BoxWalk(overlap, ToBt(origin - r), ToBt(origin + r));
-    for (Entry* e : m.overlaps) {
-        m.hits.push_back({0.0f, e->cached.ClosestPoint(origin), -direction, e});
-    }
-    if (maxDistance > 0) {
-        RayVisitor visit(filter, origin, direction, maxDistance, radius, &m.overlaps, &m.hits);
+    // Then the sphere on its way.
+    auto sweep = [&](RayVisitor& visit) {
+        if (maxDistance <= 0) return;
         if (few)
             Impl::OfferAlongRay(*few, visit, ToBt(origin), ToBt(-r), ToBt(r));
         else
             m.RayWalk(visit, ToBt(origin), ToBt(origin + direction * maxDistance), ToBt(-r),
                       ToBt(r));
+    };
+    if (capacity == 1) {
+        // The nearest only: what overlaps at the origin comes first (the one created first),
+        // then the walk looks no further than the nearest hit found.
+        RayVisitor visit(filter, origin, direction, maxDistance, radius, &m.overlaps, nullptr);
+        if (!m.overlaps.empty()) {
+            Entry* first = *std::min_element(
+                m.overlaps.begin(), m.overlaps.end(), [](const Entry* a, const Entry* b) {
+                    return a->collider->instanceId() < b->collider->instanceId();
+                });
+            visit.Start({0.0f, first->cached.ClosestPoint(origin), -direction, first});
+        }
+        sweep(visit);
+        if (!visit.found) return 0;
+        out[0] = ToHit(visit.nearest);
+        return 1;
     }
+    for (Entry* e : m.overlaps) {
+        m.hits.push_back({0.0f, e->cached.ClosestPoint(origin), -direction, e});
+    }
+    RayVisitor visit(filter, origin, direction, maxDistance, radius, &m.overlaps, &m.hits);
+    sweep(visit);
     SortHits(m.hits);
     int n = std::min(capacity, static_cast<int>(m.hits.size()));
     for (int i = 0; i < n; ++i) out[i] = ToHit(m.hits[static_cast<size_t>(i)]);

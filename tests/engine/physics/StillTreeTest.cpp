@@ -1,9 +1,11 @@
 // The queries' own tree of still colliders against Bullet's tree walk: the same hits, in the same
 // order, at the same distances, bit for bit, over a table of rays, sphere casts and overlaps
 // (grazing faces, starting inside, ties of colliders in the same place), and after colliders are
-// moved, resized, added and removed.
+// moved, resized, added and removed; and a cast for the nearest hit only, which stops looking
+// early, finds the first hit of the full cast.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <iomanip>
 #include <sstream>
@@ -101,6 +103,10 @@ struct StillTreeTest : PhysicsFixture {
                 RaycastHit hits[16];
                 const int n = Physics::SphereCastNonAlloc(r.from, radius, r.dir, hits, 16, 12);
                 out.push_back("cast " + Hits(hits, n));
+                // Asked for the nearest only, the cast stops looking early: the same first hit.
+                RaycastHit first;
+                const bool any = Physics::SphereCast(r.from, radius, r.dir, first, 12);
+                EXPECT_EQ(any ? Hits(&first, 1) : "", Hits(hits, std::min(n, 1)));
             }
             std::ostringstream s;
             for (Collider* c : Physics::OverlapSphere(r.from, 1.2f))
