@@ -582,6 +582,7 @@ struct PhysicsWorld::Impl {
         l.structure = structure;
         l.membership = membership;
         l.entries.clear();
+        l.entries.reserve(kFewOnLayers);  // once per slot: remaking a list allocates nothing
         l.few = true;
         for (const auto& e : entries) {
             if (!mask.Contains(e->collider->gameObject()->layer())) continue;
@@ -629,8 +630,8 @@ struct PhysicsWorld::Impl {
     // would walk Bullet's tree of every collider; whatever moves or changed since the build
     // (characters, a door that swings) is on the loose list and tested one by one. Each node's
     // box is the union of its colliders' leaf boxes in Bullet's tree as they were at the build,
-    // and a collider leaves the tree as soon as its leaf may change; its own leaf box then goes
-    // through Bullet's tree walk's own test (OfferAlongRay, OfferInBox) before the exact test.
+    // and a collider leaves the tree as soon as its leaf may change; its leaf box (in the tree,
+    // or on the loose list) goes through Bullet's tree walk's own test before the exact test.
     // So the same colliders reach the exact test as on Bullet's walk: a box that holds another
     // passes whatever ray or box the one inside passes, to the last rounding.
     struct StillTree {
@@ -644,7 +645,13 @@ struct PhysicsWorld::Impl {
             int axis = 0;   // the axis its children were split along
         };
         std::vector<Node> nodes;
-        std::vector<Entry*> items;  // null where a collider left the tree
+        // A collider of the tree with its leaf box in Bullet's tree, copied at the build: that
+        // box changes only when the collider is refreshed, which takes it out of the tree.
+        struct Item {
+            Entry* entry;  // null where the collider left the tree
+            btDbvtAabbMm box;
+        };
+        std::vector<Item> items;
         std::vector<Entry*> loose;  // in the world (or waiting to be) but not in the tree
         int leftSinceBuild = 0;     // still colliders that joined the loose list since the build
         bool on = true;             // off: every query walks Bullet's tree (tests compare both)
@@ -661,7 +668,7 @@ struct PhysicsWorld::Impl {
     // A collider's leaf box may change now: out of the tree, onto the loose list.
     void Unsettle(Entry& e) {
         if (e.treeSlot >= 0) {
-            still.items[static_cast<size_t>(e.treeSlot)] = nullptr;
+            still.items[static_cast<size_t>(e.treeSlot)].entry = nullptr;
             e.treeSlot = -1;
         }
         if (!e.loose) {
@@ -671,7 +678,7 @@ struct PhysicsWorld::Impl {
         }
     }
     void Forget(Entry& e) {
-        if (e.treeSlot >= 0) still.items[static_cast<size_t>(e.treeSlot)] = nullptr;
+        if (e.treeSlot >= 0) still.items[static_cast<size_t>(e.treeSlot)].entry = nullptr;
         e.treeSlot = -1;
         if (e.loose) std::erase(still.loose, &e);
         e.loose = false;
@@ -720,7 +727,7 @@ struct PhysicsWorld::Impl {
         for (int i = begin; i < split; ++i) {
             Entry* e = entries[static_cast<size_t>(t.order[static_cast<size_t>(i)])].get();
             e->treeSlot = static_cast<int>(t.items.size());
-            t.items.push_back(e);
+            t.items.push_back({e, LeafBox(*e)});
         }
         if (split == end) return at;
         const int mid = (split + end) / 2;
@@ -783,8 +790,9 @@ struct PhysicsWorld::Impl {
             const StillTree::Node& n = t.nodes[static_cast<size_t>(at)];
             if (!meets(n.box)) continue;
             for (int k = n.first; k < n.first + n.count; ++k) {
-                Entry* e = t.items[static_cast<size_t>(k)];
-                if (e && meets(LeafBox(*e))) callback.process(e->object.getBroadphaseHandle());
+                const StillTree::Item& item = t.items[static_cast<size_t>(k)];
+                if (item.entry && meets(item.box))
+                    callback.process(item.entry->object.getBroadphaseHandle());
             }
             if (n.right == 0) continue;
             const bool highFirst = signs && signs[n.axis] == 1;
@@ -947,6 +955,18 @@ PhysicsWorld::PhysicsWorld(Application& app) : app_(app), impl_(std::make_unique
     // Nothing here ever asks the broadphase for its pair cache (every test is a query of
     // ours), so moving a collider need not search the tree for new pairs at once.
     impl_->broadphase.m_deferedcollide = true;
+    // The scratch lists start with room for a busy frame, so that play does not grow them.
+    Impl& m = *impl_;
+    constexpr size_t kRoom = 64;
+    m.nextPairs.reserve(kRoom);
+    m.pairs.reserve(kRoom);
+    m.contacts.reserve(kRoom);
+    m.overlaps.reserve(kRoom);
+    m.hits.reserve(kRoom);
+    m.events.reserve(kRoom);
+    m.sending.reserve(kRoom);
+    m.sendTargets.reserve(kRoom);
+    m.move.solids.reserve(kRoom);
     app.AddHook(Phase::Physics, [this] { Step(); });
 }
 
