@@ -71,6 +71,11 @@ struct Entry {
     bool moving = false;  // belongs to a capsule mover or a Rigidbody: takes part in triggers
     bool warned = false;
     size_t index = 0;
+    // Our own tree of still colliders (see Impl::StillTree): its slot there (-1: not in it),
+    // whether it is on the loose list instead, and how often it changed since the last build.
+    int treeSlot = -1;
+    bool loose = false;
+    int changes = 0;
 };
 
 // What the scans over every collider (at each sync, at each physics step) read, packed apart
@@ -207,6 +212,10 @@ struct RayVisitor : btBroadphaseRayCallback {
     std::vector<RawHit>* all;
     RawHit nearest{};
     bool found = false;
+    // Looking for the nearest hit only, the walk need not offer a collider whose (grown) box the
+    // ray enters beyond it: its shape lies inside that box, so it is hit later still. This much
+    // past the nearest hit is offered all the same, far more than the rounding of either test.
+    float slack;
 
     RayVisitor(const QueryFilter& f, Vec3 o, Vec3 d, float len, float r,
                const std::vector<Entry*>* s, std::vector<RawHit>* a)
@@ -217,22 +226,41 @@ struct RayVisitor : btBroadphaseRayCallback {
             m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
         }
         m_lambda_max = len;
+        const float far = std::max({std::fabs(o.x), std::fabs(o.y), std::fabs(o.z), len, r});
+        slack = 1e-3f + 1e-4f * far;
+    }
+    // Starts a nearest-hit walk from a hit already known.
+    void Start(const RawHit& h) {
+        nearest = h;
+        found = true;
+        m_lambda_max = std::min(m_lambda_max, h.distance + slack);
     }
     bool process(const btBroadphaseProxy* proxy) override {
         Entry* e = EntryOfProxy(proxy);
         if (!Accepts(filter, e)) return true;
         if (skip && std::find(skip->begin(), skip->end(), e) != skip->end()) return true;
-        const float reach = all || !found ? length : nearest.distance;
+        // A sphere is always tested to the full length (its answer is the same at any reach
+        // that holds it); a ray only up to the nearest hit so far, as it always was.
+        const float reach = all || !found || radius > 0 ? length : nearest.distance;
         float t = 0;
-        RawHit h{};
+        Vec3 n;
         if (radius > 0) {
             if (!e->cached.SphereCast(origin, radius, direction, reach, t)) return true;
+        } else {
+            if (!e->cached.Raycast(origin, direction, reach, t, n)) return true;
+        }
+        if (!all && found &&
+            !(t < nearest.distance ||
+              (t == nearest.distance &&
+               e->collider->instanceId() < nearest.entry->collider->instanceId()))) {
+            return true;
+        }
+        RawHit h{};
+        if (radius > 0) {
             Vec3 c = origin + direction * t;
             h.point = e->cached.ClosestPoint(c);
             h.normal = (c - h.point).Normalized();
         } else {
-            Vec3 n;
-            if (!e->cached.Raycast(origin, direction, reach, t, n)) return true;
             h.point = origin + direction * t;
             h.normal = n;
         }
@@ -240,11 +268,8 @@ struct RayVisitor : btBroadphaseRayCallback {
         h.entry = e;
         if (all) {
             all->push_back(h);
-        } else if (!found || t < nearest.distance ||
-                   (t == nearest.distance &&
-                    e->collider->instanceId() < nearest.entry->collider->instanceId())) {
-            nearest = h;
-            found = true;
+        } else {
+            Start(h);
         }
         return true;
     }
@@ -557,6 +582,7 @@ struct PhysicsWorld::Impl {
         l.structure = structure;
         l.membership = membership;
         l.entries.clear();
+        l.entries.reserve(kFewOnLayers);  // once per slot: remaking a list allocates nothing
         l.few = true;
         for (const auto& e : entries) {
             if (!mask.Contains(e->collider->gameObject()->layer())) continue;
@@ -599,6 +625,217 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // The colliders that stay put (walls, floors, furniture: nearly all of the level) in a
+    // tree of our own, built once and rebuilt when enough of them changed, for the queries that
+    // would walk Bullet's tree of every collider; whatever moves or changed since the build
+    // (characters, a door that swings) is on the loose list and tested one by one. Each node's
+    // box is the union of its colliders' leaf boxes in Bullet's tree as they were at the build,
+    // and a collider leaves the tree as soon as its leaf may change; its leaf box (in the tree,
+    // or on the loose list) goes through Bullet's tree walk's own test before the exact test.
+    // So the same colliders reach the exact test as on Bullet's walk: a box that holds another
+    // passes whatever ray or box the one inside passes, to the last rounding.
+    struct StillTree {
+        // A node holds the colliders too large to send down (a floor, a long wall) and its
+        // children's; its box holds them all.
+        struct Node {
+            btDbvtAabbMm box;
+            int first = 0;  // the node's own colliders: items[first, first + count)
+            int count = 0;
+            int right = 0;  // 0: no children; else they are this + 1 (the low side) and `right`
+            int axis = 0;   // the axis its children were split along
+        };
+        std::vector<Node> nodes;
+        // A collider of the tree with its leaf box in Bullet's tree, copied at the build: that
+        // box changes only when the collider is refreshed, which takes it out of the tree.
+        struct Item {
+            Entry* entry;  // null where the collider left the tree
+            btDbvtAabbMm box;
+        };
+        std::vector<Item> items;
+        std::vector<Entry*> loose;  // in the world (or waiting to be) but not in the tree
+        int leftSinceBuild = 0;     // still colliders that joined the loose list since the build
+        bool on = true;             // off: every query walks Bullet's tree (tests compare both)
+        std::vector<int> order;     // build scratch
+        std::vector<btDbvtAabbMm> boxes;
+    } still;
+    // Leaves of this size or smaller are not split.
+    static constexpr int kTreeLeaf = 4;
+    // Rebuild once this many still colliders left the tree or joined since the last build.
+    static constexpr int kTreeRebuild = 8;
+    // A collider that changed this often between two builds is kept on the loose list.
+    static constexpr int kTreeRestless = 3;
+
+    // A collider's leaf box may change now: out of the tree, onto the loose list.
+    void Unsettle(Entry& e) {
+        if (e.treeSlot >= 0) {
+            still.items[static_cast<size_t>(e.treeSlot)].entry = nullptr;
+            e.treeSlot = -1;
+        }
+        if (!e.loose) {
+            e.loose = true;
+            still.loose.push_back(&e);
+            if (!e.moving) ++still.leftSinceBuild;
+        }
+    }
+    void Forget(Entry& e) {
+        if (e.treeSlot >= 0) still.items[static_cast<size_t>(e.treeSlot)].entry = nullptr;
+        e.treeSlot = -1;
+        if (e.loose) std::erase(still.loose, &e);
+        e.loose = false;
+    }
+    static const btDbvtVolume& LeafBox(const Entry& e) {
+        return static_cast<const btDbvtProxy*>(e.object.getBroadphaseHandle())->leaf->volume;
+    }
+    const btDbvtAabbMm& BuildBox(int i) const {
+        return still.boxes[static_cast<size_t>(still.order[static_cast<size_t>(i)])];
+    }
+    int BuildNode(int begin, int end) {
+        StillTree& t = still;
+        const int at = static_cast<int>(t.nodes.size());
+        t.nodes.emplace_back();
+        btDbvtAabbMm box = BuildBox(begin);
+        btVector3 cLo = box.Center(), cHi = cLo;
+        for (int i = begin + 1; i < end; ++i) {
+            const btDbvtAabbMm& b = BuildBox(i);
+            Merge(box, b, box);
+            cLo.setMin(b.Center());
+            cHi.setMax(b.Center());
+        }
+        const btVector3 spread = cHi - cLo;
+        const int axis = spread.x() >= spread.y() && spread.x() >= spread.z() ? 0
+                         : spread.y() >= spread.z()                           ? 1
+                                                                              : 2;
+        // Colliders longer than half the node along that axis stay here.
+        int split = end;
+        if (end - begin > kTreeLeaf) {
+            const btScalar half = 0.5f * box.Lengths()[axis];
+            split = static_cast<int>(
+                std::partition(t.order.begin() + begin, t.order.begin() + end,
+                               [&t, axis, half](int i) {
+                                   return t.boxes[static_cast<size_t>(i)].Lengths()[axis] > half;
+                               }) -
+                t.order.begin());
+            if (end - split <= 1) split = end;
+        }
+        {
+            StillTree::Node& n = t.nodes[static_cast<size_t>(at)];
+            n.box = box;
+            n.axis = axis;
+            n.first = static_cast<int>(t.items.size());
+            n.count = split - begin;
+        }
+        for (int i = begin; i < split; ++i) {
+            Entry* e = entries[static_cast<size_t>(t.order[static_cast<size_t>(i)])].get();
+            e->treeSlot = static_cast<int>(t.items.size());
+            t.items.push_back({e, LeafBox(*e)});
+        }
+        if (split == end) return at;
+        const int mid = (split + end) / 2;
+        std::nth_element(t.order.begin() + split, t.order.begin() + mid, t.order.begin() + end,
+                         [&t, axis](int a, int b) {
+                             const btScalar ca = t.boxes[static_cast<size_t>(a)].Center()[axis];
+                             const btScalar cb = t.boxes[static_cast<size_t>(b)].Center()[axis];
+                             return ca != cb ? ca < cb : a < b;
+                         });
+        BuildNode(split, mid);
+        const int right = BuildNode(mid, end);
+        t.nodes[static_cast<size_t>(at)].right = right;
+        return at;
+    }
+    // Puts the colliders that stayed put since the last build into a new tree.
+    void BuildTree() {
+        StillTree& t = still;
+        t.nodes.clear();
+        t.items.clear();
+        t.loose.clear();
+        t.order.clear();
+        t.boxes.resize(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            Entry& e = *entries[i];
+            e.treeSlot = -1;
+            e.loose = false;
+            const bool restless = e.changes >= kTreeRestless;
+            e.changes = 0;
+            if (e.inWorld && !e.moving && !restless && !e.dirty) {
+                t.boxes[i] = LeafBox(e);
+                t.order.push_back(static_cast<int>(i));
+            } else {
+                e.loose = true;
+                t.loose.push_back(&e);
+            }
+        }
+        if (!t.order.empty()) BuildNode(0, static_cast<int>(t.order.size()));
+        t.leftSinceBuild = 0;
+    }
+    // Whether queries may use our own tree now (rebuilt first when due).
+    bool UseTree() {
+        if (!still.on) return false;
+        if (still.leftSinceBuild >= kTreeRebuild) BuildTree();
+        return true;
+    }
+    // Offers the tree's colliders whose leaf box passes `meets` to the callback; `meets` also
+    // decides which nodes to enter (a node's box holds its colliders' leaf boxes). With `signs`
+    // (a ray's), the side of each split the ray comes from is entered first, so that a walk
+    // whose callback shortens its ray meets the near colliders early.
+    template <class Meets>
+    void OfferFromTree(btBroadphaseAabbCallback& callback, const Meets& meets,
+                       const unsigned int* signs) const {
+        const StillTree& t = still;
+        if (t.nodes.empty()) return;
+        int stack[128];  // a median split tree of 2^60 colliders is not this deep
+        int depth = 0;
+        stack[depth++] = 0;
+        while (depth > 0) {
+            const int at = stack[--depth];
+            const StillTree::Node& n = t.nodes[static_cast<size_t>(at)];
+            if (!meets(n.box)) continue;
+            for (int k = n.first; k < n.first + n.count; ++k) {
+                const StillTree::Item& item = t.items[static_cast<size_t>(k)];
+                if (item.entry && meets(item.box))
+                    callback.process(item.entry->object.getBroadphaseHandle());
+            }
+            if (n.right == 0) continue;
+            const bool highFirst = signs && signs[n.axis] == 1;
+            stack[depth++] = highFirst ? at + 1 : n.right;
+            stack[depth++] = highFirst ? n.right : at + 1;
+        }
+    }
+    // Offers what Bullet's rayTest would offer: every collider whose leaf box, grown by the
+    // swept box, the callback's ray meets (see OfferAlongRay).
+    void RayWalk(btBroadphaseRayCallback& callback, const btVector3& from, const btVector3& to,
+                 const btVector3& aabbMin, const btVector3& aabbMax) {
+        // A direction with a component so small that its inverse overflows gives the slab test
+        // infinities times zero: leave such a ray to Bullet's own walk.
+        const bool finite = std::isfinite(callback.m_rayDirectionInverse.x()) &&
+                            std::isfinite(callback.m_rayDirectionInverse.y()) &&
+                            std::isfinite(callback.m_rayDirectionInverse.z());
+        if (!finite || !UseTree()) {
+            broadphase.rayTest(from, to, callback, aabbMin, aabbMax);
+            return;
+        }
+        OfferFromTree(
+            callback,
+            [&](const btDbvtAabbMm& v) {
+                const btVector3 bounds[2] = {v.Mins() - aabbMax, v.Maxs() - aabbMin};
+                btScalar tmin = 1.0f;
+                return btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds,
+                                  tmin, 0.0f, callback.m_lambda_max);
+            },
+            callback.m_signs);
+        OfferAlongRay(still.loose, callback, from, aabbMin, aabbMax);
+    }
+    // Offers what Bullet's aabbTest would offer: every collider whose leaf box meets lo..hi.
+    void BoxWalk(btBroadphaseAabbCallback& callback, const btVector3& lo, const btVector3& hi) {
+        if (!UseTree()) {
+            broadphase.aabbTest(lo, hi, callback);
+            return;
+        }
+        const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+        OfferFromTree(
+            callback, [&box](const btDbvtAabbMm& v) { return Intersect(v, box); }, nullptr);
+        OfferInBox(still.loose, callback, lo, hi);
+    }
+
     std::vector<Pair> pairs;  // trigger contacts, sorted
     // Scratch, reused so that the fixed-buffer queries allocate nothing once warm.
     std::vector<Pair> nextPairs;
@@ -622,6 +859,7 @@ struct PhysicsWorld::Impl {
         WorldShape s = e.collider->GetWorldShape();
         if (!s.IsValid()) {
             ++treeGeneration;
+            Unsettle(e);
             if (e.inWorld) world.removeCollisionObject(&e.object);
             e.inWorld = false;
             if (!e.warned) {
@@ -634,6 +872,7 @@ struct PhysicsWorld::Impl {
         e.warned = false;
         bool rebuild = !e.shape || !SameShape(s, e.cached);
         if (rebuild) {
+            Unsettle(e);
             if (e.inWorld) {
                 world.removeCollisionObject(&e.object);
                 e.inWorld = false;
@@ -660,6 +899,8 @@ struct PhysicsWorld::Impl {
         e.object.setWorldTransform(Pose(s.rotation, s.center));
         e.cached = s;
         ++treeGeneration;
+        ++e.changes;
+        Unsettle(e);
         if (e.inWorld) {
             world.updateSingleAabb(&e.object);
         } else {
@@ -700,14 +941,37 @@ struct PhysicsWorld::Impl {
 
 // ---------------------------------------------------------------- life
 
+namespace {
+// The last world found for an application, so that a query does not look the service up by
+// type each time. Set only for a world that exists and cleared when it goes, so it never
+// outlives the world (nor answers for a later application at the same address).
+struct CurrentWorld {
+    const Application* app = nullptr;
+    PhysicsWorld* world = nullptr;
+} g_lastWorld;
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(Application& app) : app_(app), impl_(std::make_unique<Impl>()) {
     // Nothing here ever asks the broadphase for its pair cache (every test is a query of
     // ours), so moving a collider need not search the tree for new pairs at once.
     impl_->broadphase.m_deferedcollide = true;
+    // The scratch lists start with room for a busy frame, so that play does not grow them.
+    Impl& m = *impl_;
+    constexpr size_t kRoom = 64;
+    m.nextPairs.reserve(kRoom);
+    m.pairs.reserve(kRoom);
+    m.contacts.reserve(kRoom);
+    m.overlaps.reserve(kRoom);
+    m.hits.reserve(kRoom);
+    m.events.reserve(kRoom);
+    m.sending.reserve(kRoom);
+    m.sendTargets.reserve(kRoom);
+    m.move.solids.reserve(kRoom);
     app.AddHook(Phase::Physics, [this] { Step(); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    if (g_lastWorld.world == this) g_lastWorld = {};
     for (auto& e : impl_->entries) {
         if (e->inWorld) impl_->world.removeCollisionObject(&e->object);
         e->collider->backendHandle = nullptr;
@@ -721,11 +985,19 @@ PhysicsWorld& PhysicsWorld::Of(Application& app) {
 
 PhysicsWorld* PhysicsWorld::Current() {
     Application* app = Application::CurrentOrNull();
-    return app ? app->FindService<PhysicsWorld>() : nullptr;
+    if (!app) return nullptr;
+    if (g_lastWorld.app == app) return g_lastWorld.world;
+    PhysicsWorld* w = app->FindService<PhysicsWorld>();
+    if (w) g_lastWorld = {app, w};
+    return w;
 }
 
 int PhysicsWorld::colliderCount() const {
     return static_cast<int>(impl_->entries.size());
+}
+
+void PhysicsWorld::SetStillTree(bool on) {
+    impl_->still.on = on;
 }
 
 // ---------------------------------------------------------------- membership
@@ -773,6 +1045,7 @@ void PhysicsWorld::Remove(Collider* c) {
     // Its trigger contacts end here, without exit messages.
     std::erase_if(m.pairs, [c](const Pair& p) { return p.a == c || p.b == c; });
     std::erase(m.dirty, e);
+    m.Forget(*e);
     if (e->inWorld) m.world.removeCollisionObject(&e->object);
     ++m.treeGeneration;
     if (m.move.self == e) m.move.self = nullptr;
@@ -835,7 +1108,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
     if (const auto* few = m.FewOnLayers(filter.mask))
         Impl::OfferAlongRay(*few, visit, ToBt(origin), btVector3(0, 0, 0), btVector3(0, 0, 0));
     else
-        m.broadphase.rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), visit);
+        m.RayWalk(visit, ToBt(origin), ToBt(origin + direction * maxDistance), btVector3(0, 0, 0),
+                  btVector3(0, 0, 0));
     if (all) {
         SortHits(m.hits);
         all->clear();
@@ -860,18 +1134,37 @@ int PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float ma
     if (few)
         Impl::OfferInBox(*few, overlap, ToBt(origin - r), ToBt(origin + r));
     else
-        m.broadphase.aabbTest(ToBt(origin - r), ToBt(origin + r), overlap);
-    for (Entry* e : m.overlaps) {
-        m.hits.push_back({0.0f, e->cached.ClosestPoint(origin), -direction, e});
-    }
-    if (maxDistance > 0) {
-        RayVisitor visit(filter, origin, direction, maxDistance, radius, &m.overlaps, &m.hits);
+        m.BoxWalk(overlap, ToBt(origin - r), ToBt(origin + r));
+    // Then the sphere on its way.
+    auto sweep = [&](RayVisitor& visit) {
+        if (maxDistance <= 0) return;
         if (few)
             Impl::OfferAlongRay(*few, visit, ToBt(origin), ToBt(-r), ToBt(r));
         else
-            m.broadphase.rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), visit,
-                                 ToBt(-r), ToBt(r));
+            m.RayWalk(visit, ToBt(origin), ToBt(origin + direction * maxDistance), ToBt(-r),
+                      ToBt(r));
+    };
+    if (capacity == 1) {
+        // The nearest only: what overlaps at the origin comes first (the one created first),
+        // then the walk looks no further than the nearest hit found.
+        RayVisitor visit(filter, origin, direction, maxDistance, radius, &m.overlaps, nullptr);
+        if (!m.overlaps.empty()) {
+            Entry* first = *std::min_element(
+                m.overlaps.begin(), m.overlaps.end(), [](const Entry* a, const Entry* b) {
+                    return a->collider->instanceId() < b->collider->instanceId();
+                });
+            visit.Start({0.0f, first->cached.ClosestPoint(origin), -direction, first});
+        }
+        sweep(visit);
+        if (!visit.found) return 0;
+        out[0] = ToHit(visit.nearest);
+        return 1;
     }
+    for (Entry* e : m.overlaps) {
+        m.hits.push_back({0.0f, e->cached.ClosestPoint(origin), -direction, e});
+    }
+    RayVisitor visit(filter, origin, direction, maxDistance, radius, &m.overlaps, &m.hits);
+    sweep(visit);
     SortHits(m.hits);
     int n = std::min(capacity, static_cast<int>(m.hits.size()));
     for (int i = 0; i < n; ++i) out[i] = ToHit(m.hits[static_cast<size_t>(i)]);
@@ -888,7 +1181,7 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, const QueryFilter& fi
     if (const auto* few = m.FewOnLayers(filter.mask))
         Impl::OfferInBox(*few, cb, ToBt(center - r), ToBt(center + r));
     else
-        m.broadphase.aabbTest(ToBt(center - r), ToBt(center + r), cb);
+        m.BoxWalk(cb, ToBt(center - r), ToBt(center + r));
     std::sort(m.overlaps.begin(), m.overlaps.end(), [](const Entry* a, const Entry* b) {
         return a->collider->instanceId() < b->collider->instanceId();
     });
@@ -1049,7 +1342,7 @@ void PhysicsWorld::Step() {
         btVector3 lo, hi;
         e->shape->getAabb(e->object.getWorldTransform(), lo, hi);
         TriggerCandidates candidates(e, m.contacts);
-        m.broadphase.aabbTest(lo, hi, candidates);
+        m.BoxWalk(candidates, lo, hi);
         if (m.contacts.empty()) continue;
         const CoreShape self = CoreOf(*e);
         for (Entry* o : m.contacts) {

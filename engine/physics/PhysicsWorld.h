@@ -12,6 +12,12 @@
 // visited. At each physics step the raw shape fields are compared as well, so shape edits
 // without MarkShapeDirty() are picked up there.
 //
+// Rays, sphere casts, overlaps and the trigger pass find their candidates among the colliders
+// that stay put (the level) in a flat tree of our own, rebuilt when enough of them moved or
+// came and went, and test the rest (characters, anything that moved since) one by one; they
+// are offered exactly the colliders Bullet's tree walk would offer, so answers, ties included,
+// do not change. The capsule mover's sweeps and separations still walk Bullet's tree.
+//
 // Limits: single-threaded; queries are not re-entrant (nothing calls game code during one);
 // a collider with non-finite numbers stays out of the world until they are fixed.
 #pragma once
@@ -105,6 +111,9 @@ class PhysicsWorld : public Service {
 
     // Registered colliders (live ones, whether or not yet in Bullet's world).
     int colliderCount() const;
+    // Whether queries cull the still colliders with our own tree (on) or walk Bullet's tree of
+    // every collider (off); both give the same answers, so only tests switch it, to compare.
+    void SetStillTree(bool on);
 
     struct Impl;
 

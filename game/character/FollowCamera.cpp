@@ -1,7 +1,9 @@
 #include "game/character/FollowCamera.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -36,6 +38,14 @@ bool SegmentMeetsSphere(eng::Vec3 from, eng::Vec3 dir, float reach, eng::Vec3 ce
     return true;
 }
 
+// The very same number, bit for bit (a cast from -0 need not answer as one from +0).
+bool Same(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+bool Same(eng::Vec3 a, eng::Vec3 b) {
+    return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z);
+}
+
 }  // namespace
 
 void FollowCamera::LateUpdate() {
@@ -48,13 +58,24 @@ void FollowCamera::Snap() {
 
 float FollowCamera::WallRoom(eng::Vec3 from, eng::Vec3 back, float radius, float reach) const {
     if (reach <= 0.0f) return 0.0f;
+    for (int i = 0; i < wallCastCount_; ++i) {
+        const WallCast& c = wallCasts_[static_cast<size_t>(i)];
+        if (Same(c.from, from) && Same(c.back, back) && Same(c.radius, radius) &&
+            Same(c.reach, reach)) {
+            return c.room;
+        }
+    }
     eng::RaycastHit hit;
     const bool blocked = radius > 0.0f
                              ? eng::Physics::SphereCast(from, radius, back, hit, reach,
                                                         collisionLayers, eng::QueryTriggers::Ignore)
                              : eng::Physics::Raycast(from, back, hit, reach, collisionLayers,
                                                      eng::QueryTriggers::Ignore);
-    return blocked ? std::clamp(hit.distance - wallPadding, 0.0f, reach) : reach;
+    const float room = blocked ? std::clamp(hit.distance - wallPadding, 0.0f, reach) : reach;
+    if (wallCastCount_ < static_cast<int>(wallCasts_.size())) {
+        wallCasts_[static_cast<size_t>(wallCastCount_++)] = {from, back, radius, reach, room};
+    }
+    return room;
 }
 
 float FollowCamera::BoxRoom(eng::Vec3 from, eng::Vec3 back) const {
@@ -87,6 +108,13 @@ float FollowCamera::ProbeRoom(eng::Vec3 from, eng::Vec3 back, float reach) const
 }
 
 bool FollowCamera::SightBlocked(eng::Vec3 from, eng::Vec3 back, float reach, float& at) const {
+    for (int i = 0; i < sightCastCount_; ++i) {
+        const SightCast& c = sightCasts_[static_cast<size_t>(i)];
+        if (Same(c.from, from) && Same(c.back, back) && Same(c.reach, reach)) {
+            at = c.at;
+            return c.blocked;
+        }
+    }
     bool blocked = false;
     at = reach;
     const eng::Transform* self = target ? target->root() : nullptr;
@@ -110,11 +138,16 @@ bool FollowCamera::SightBlocked(eng::Vec3 from, eng::Vec3 back, float reach, flo
             blocked = true;
         }
     }
+    if (sightCastCount_ < static_cast<int>(sightCasts_.size())) {
+        sightCasts_[static_cast<size_t>(sightCastCount_++)] = {from, back, reach, at, blocked};
+    }
     return blocked;
 }
 
 void FollowCamera::Place(bool ease) {
     if (!target) return;
+    wallCastCount_ = 0;
+    sightCastCount_ = 0;
     const float dt = ease ? std::max(eng::Time::deltaTime(), 0.0f) : 0.0f;
     // The body's size from the height of the target above the character.
     float scale = 1.0f;

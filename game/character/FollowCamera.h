@@ -30,9 +30,13 @@
 // creation order), so it sees this frame's camera rotation.
 //
 // Costs: 5 sphere casts a frame in the open; up to 3 more per step of swinging up (6 steps)
-// and 6 more backed against a wall; a segment test per occluder sphere per sight cast.
+// and 6 more backed against a wall; a segment test per occluder sphere per sight cast. One
+// placement asks some of its casts more than once (the level view, the unraised step and the
+// final limit are often one and the same); nothing moves while it places the camera, so each
+// cast is made once per placement and its answer reused.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -101,6 +105,20 @@ class FollowCamera : public eng::Behaviour {
     // Whether a character (not the target's own) or an occluder lies on the way from `from`
     // along `back` within `reach`; `at` gets its distance.
     bool SightBlocked(eng::Vec3 from, eng::Vec3 back, float reach, float& at) const;
+    // The casts of the placement under way, for exactly the same questions (see Costs).
+    struct WallCast {
+        eng::Vec3 from, back;
+        float radius, reach, room;
+    };
+    struct SightCast {
+        eng::Vec3 from, back;
+        float reach, at;
+        bool blocked;
+    };
+    mutable std::array<WallCast, 24> wallCasts_{};
+    mutable std::array<SightCast, 12> sightCasts_{};
+    mutable int wallCastCount_ = 0;
+    mutable int sightCastCount_ = 0;
     float currentDistance_ = -1.0f;
     float raise_ = 0.0f;
     float yaw_ = 0.0f;

@@ -1,0 +1,178 @@
+// The queries' own tree of still colliders against Bullet's tree walk: the same hits, in the same
+// order, at the same distances, bit for bit, over a table of rays, sphere casts and overlaps
+// (grazing faces, starting inside, ties of colliders in the same place), and after colliders are
+// moved, resized, added and removed; and a cast for the nearest hit only, which stops looking
+// early, finds the first hit of the full cast.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <iomanip>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PhysicsFixture.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace physics_test {
+namespace {
+
+struct StillTreeTest : PhysicsFixture {
+    std::vector<Collider*> level;
+
+    // A school-like block: a floor, a grid of boxes (some turned, some touching), spheres,
+    // capsules, two boxes in the very same place and a character among them.
+    void Build() {
+        level.push_back(Floor());
+        for (int i = 0; i < 12; ++i) {
+            for (int j = 0; j < 10; ++j) {
+                const float yaw = (i + j) % 3 == 0 ? 30.0f : 0.0f;
+                BoxCollider* b = Box("Box" + std::to_string(i) + "_" + std::to_string(j),
+                                     {-15.0f + 2.5f * i, 0.5f + 0.1f * j, -12.0f + 2.5f * j},
+                                     {1, 1 + 0.2f * i, 1});
+                b->transform().SetRotation(Quat::Euler(0, yaw, 0));
+                level.push_back(b);
+            }
+        }
+        // Touching faces: a row of boxes side by side at x = 20.
+        for (int k = 0; k < 4; ++k)
+            level.push_back(Box("Row" + std::to_string(k), {20, 1, k * 1.0f}, {1, 2, 1}));
+        level.push_back(Box("TwinA", {0, 1, 14}, {2, 2, 2}));
+        level.push_back(Box("TwinB", {0, 1, 14}, {2, 2, 2}));
+        for (int k = 0; k < 6; ++k) {
+            level.push_back(Sphere("Ball" + std::to_string(k), {-10.0f + 4 * k, 3, 16}, 0.6f));
+            auto* c = Shape<CapsuleCollider>("Pole" + std::to_string(k), {-10.0f + 4 * k, 1, 18}, 0,
+                                             false);
+            c->radius = 0.3f;
+            c->height = 2.0f;
+            level.push_back(c);
+        }
+        Character("Walker", {1.25f, 0, 1.25f});
+    }
+
+    static std::string Hits(const RaycastHit* hits, int n) {
+        std::ostringstream s;
+        s << std::hexfloat;
+        for (int i = 0; i < n; ++i) {
+            const RaycastHit& h = hits[i];
+            s << h.gameObject()->name() << ' ' << h.distance << ' ' << h.point.x << ' ' << h.point.y
+              << ' ' << h.point.z << ' ' << h.normal.x << ' ' << h.normal.y << ' ' << h.normal.z
+              << ';';
+        }
+        return s.str();
+    }
+
+    // Every answer of the table, written out exactly.
+    std::vector<std::string> Ask() {
+        std::vector<std::string> out;
+        uint32_t seed = 12345;
+        auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+        };
+        struct Ray {
+            Vec3 from, dir;
+        };
+        std::vector<Ray> rays = {
+            {{-20, 0.5f, -12}, {1, 0, 0}},   // along a row of boxes
+            {{20.5f, 1, -5}, {0, 0, 1}},     // along the touching row's face: a graze
+            {{19.5f, 1, -5}, {0, 0, 1}},     // along its other face
+            {{20, 1, -5}, {0, 0, 1}},        // through the row, face to face
+            {{0, 1, 14}, {0, 0, 1}},         // from inside the twins
+            {{0, 1, 12.5f}, {0, 0, 1}},      // into the twins: a tie
+            {{0, 5, 14}, {0, -1, 0}},        // down onto the twins
+            {{-10, 3, 10}, {0, 0, 1}},       // into a ball
+            {{-10, 1, 25}, {0, 0, -1}},      // into a pole, then the ball row behind
+            {{1.25f, 1, -5}, {0, 0, 1}},     // through the character
+            {{-30, 10, -30}, {1, -0.3f, 1}}  // a long diagonal from outside the block
+        };
+        for (int i = 0; i < 150; ++i) {
+            const Vec3 from{-20 + 45 * next(), 0.2f + 4 * next(), -15 + 35 * next()};
+            Vec3 dir{next() - 0.5f, 0.4f * (next() - 0.5f), next() - 0.5f};
+            if (i % 5 == 0) dir = {dir.x, 0, 0};  // axis-aligned: zero components
+            rays.push_back({from, dir});
+        }
+        for (const Ray& r : rays) {
+            RaycastHit hit;
+            const bool any = Physics::Raycast(r.from, r.dir, hit, 40);
+            out.push_back("ray " + (any ? Hits(&hit, 1) : std::string("-")));
+            std::vector<RaycastHit> all = Physics::RaycastAll(r.from, r.dir, 40);
+            out.push_back("all " + Hits(all.data(), static_cast<int>(all.size())));
+            for (float radius : {0.0f, 0.2f, 0.45f, 1.5f}) {
+                RaycastHit hits[16];
+                const int n = Physics::SphereCastNonAlloc(r.from, radius, r.dir, hits, 16, 12);
+                out.push_back("cast " + Hits(hits, n));
+                // Asked for the nearest only, the cast stops looking early: the same first hit.
+                RaycastHit first;
+                const bool any = Physics::SphereCast(r.from, radius, r.dir, first, 12);
+                EXPECT_EQ(any ? Hits(&first, 1) : "", Hits(hits, std::min(n, 1)));
+            }
+            std::ostringstream s;
+            for (Collider* c : Physics::OverlapSphere(r.from, 1.2f))
+                s << c->gameObject()->name() << ',';
+            out.push_back("overlap " + s.str());
+        }
+        return out;
+    }
+
+    // The table's answers with our tree and with Bullet's walk, which must be the same.
+    void ExpectSameAnswers(const char* when) {
+        PhysicsWorld& world = PhysicsWorld::Of(app);
+        world.SetStillTree(false);
+        const std::vector<std::string> bullet = Ask();
+        world.SetStillTree(true);
+        const std::vector<std::string> ours = Ask();
+        ASSERT_EQ(ours.size(), bullet.size());
+        int differ = 0;
+        for (size_t i = 0; i < ours.size() && differ < 5; ++i) {
+            if (ours[i] != bullet[i]) ++differ;
+            EXPECT_EQ(ours[i], bullet[i]) << when << ", answer " << i;
+        }
+    }
+};
+
+TEST_F(StillTreeTest, SameAnswersAsBulletsWalkThroughChanges) {
+    Build();
+    ExpectSameAnswers("as built");
+    // The table does meet the level: ties of the twins come in creation order.
+    RaycastHit hits[4];
+    ASSERT_EQ(Physics::SphereCastNonAlloc({0, 1, 12.5f}, 0.2f, Vec3::Forward(), hits, 4, 10), 2);
+    EXPECT_EQ(hits[0].gameObject()->name(), "TwinA");
+    EXPECT_EQ(hits[1].gameObject()->name(), "TwinB");
+    EXPECT_EQ(hits[0].distance, hits[1].distance);
+
+    // A scripted move of a still box: it leaves the tree at once.
+    level[5]->transform().SetPosition({0, 1, 13.5f});
+    ExpectSameAnswers("a box moved into the twins' way");
+    EXPECT_EQ(Physics::SphereCastNonAlloc({0, 1, 12.5f}, 0.2f, Vec3::Forward(), hits, 4, 10), 3);
+
+    // Resized without MarkShapeDirty: seen at the next physics step.
+    static_cast<BoxCollider*>(level[7])->size = {6, 3, 6};
+    app.Step(1.0 / 60);
+    ExpectSameAnswers("a box resized");
+
+    // Removed, then many added (a rebuild of the tree), then one moved again and again.
+    app.Destroy(level[1]->gameObject());
+    app.Destroy(app.Find("TwinA"));
+    app.Step(1.0 / 60);
+    ExpectSameAnswers("boxes removed");
+    for (int k = 0; k < 20; ++k)
+        Box("New" + std::to_string(k), {-14.0f + k, 2.5f, 3}, {0.5f, 0.5f, 3});
+    ExpectSameAnswers("boxes added");
+    for (int k = 0; k < 6; ++k) {
+        level[20]->transform().SetPosition({-5.0f + k, 1, 8});
+        ExpectSameAnswers("a box moved each frame");
+        app.Step(1.0 / 60);
+    }
+    // A collider left out (bad size) and back in.
+    static_cast<BoxCollider*>(level[30])->size = {-1, 1, 1};
+    app.Step(1.0 / 60);
+    ExpectSameAnswers("a box left out");
+    static_cast<BoxCollider*>(level[30])->size = {1, 1, 1};
+    app.Step(1.0 / 60);
+    ExpectSameAnswers("the box back");
+}
+
+}  // namespace
+}  // namespace physics_test
