@@ -1,6 +1,7 @@
 #include "engine/core/Application.h"
 
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
 
 #include "engine/core/Component.h"
@@ -17,6 +18,61 @@ uint64_t CurrentFrame() {
     return g_current ? g_current->frameCount_ : 0;
 }
 }  // namespace detail
+
+namespace {
+
+// Freed coroutine frames by size class (multiples of kFrameGrain bytes), kept for the next
+// sequence of that class. Shared by the process's threads; never destroyed, so a frame freed
+// during static destruction still has somewhere to go.
+class FramePool {
+  public:
+    static constexpr size_t kFrameGrain = 64;
+    static constexpr size_t kClasses = 32;  // frames up to 2 KiB are pooled
+    static FramePool& Get() {
+        static FramePool* pool = new FramePool;
+        return *pool;
+    }
+    void* Take(size_t size) {
+        const size_t c = (size + kFrameGrain - 1) / kFrameGrain;
+        if (c >= kClasses) return ::operator new(size);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (Block* b = free_[c]) {
+                free_[c] = b->next;
+                return b;
+            }
+        }
+        return ::operator new(c* kFrameGrain);
+    }
+    void Give(void* frame, size_t size) noexcept {
+        const size_t c = (size + kFrameGrain - 1) / kFrameGrain;
+        if (c >= kClasses) {
+            ::operator delete(frame);
+            return;
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto* b = static_cast<Block*>(frame);
+        b->next = free_[c];
+        free_[c] = b;
+    }
+
+  private:
+    struct Block {
+        Block* next;
+    };
+    std::mutex mutex_;
+    Block* free_[kClasses] = {};
+};
+
+}  // namespace
+
+void* Sequence::promise_type::operator new(std::size_t size) {
+    return FramePool::Get().Take(size);
+}
+
+void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    FramePool::Get().Give(frame, size);
+}
 
 Application::Application(AppConfig config) : config_(std::move(config)), random_(config_.seed) {
     previous_ = g_current;
@@ -671,10 +727,17 @@ void Application::RunSequences() {
             s->handle = {};
         }
     }
-    sequences_.erase(
-        std::remove_if(sequences_.begin(), sequences_.end(),
-                       [](const std::unique_ptr<RunningSequence>& s) { return s->dead; }),
-        sequences_.end());
+    // Ended sequences go to the spares, for StartSequence to reuse; the rest keep their order.
+    size_t kept = 0;
+    for (size_t i = 0; i < sequences_.size(); ++i) {
+        if (sequences_[i]->dead) {
+            spareSequences_.push_back(std::move(sequences_[i]));
+        } else {
+            if (kept != i) sequences_[kept] = std::move(sequences_[i]);
+            ++kept;
+        }
+    }
+    sequences_.resize(kept);
 }
 
 }  // namespace eng
