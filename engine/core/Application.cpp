@@ -1,9 +1,9 @@
 #include "engine/core/Application.h"
 
 #include <algorithm>
-#include <mutex>
 #include <stdexcept>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 
@@ -19,59 +19,12 @@ uint64_t CurrentFrame() {
 }
 }  // namespace detail
 
-namespace {
-
-// Freed coroutine frames by size class (multiples of kFrameGrain bytes), kept for the next
-// sequence of that class. Shared by the process's threads; never destroyed, so a frame freed
-// during static destruction still has somewhere to go.
-class FramePool {
-  public:
-    static constexpr size_t kFrameGrain = 64;
-    static constexpr size_t kClasses = 32;  // frames up to 2 KiB are pooled
-    static FramePool& Get() {
-        static FramePool* pool = new FramePool;
-        return *pool;
-    }
-    void* Take(size_t size) {
-        const size_t c = (size + kFrameGrain - 1) / kFrameGrain;
-        if (c >= kClasses) return ::operator new(size);
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (Block* b = free_[c]) {
-                free_[c] = b->next;
-                return b;
-            }
-        }
-        return ::operator new(c* kFrameGrain);
-    }
-    void Give(void* frame, size_t size) noexcept {
-        const size_t c = (size + kFrameGrain - 1) / kFrameGrain;
-        if (c >= kClasses) {
-            ::operator delete(frame);
-            return;
-        }
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto* b = static_cast<Block*>(frame);
-        b->next = free_[c];
-        free_[c] = b;
-    }
-
-  private:
-    struct Block {
-        Block* next;
-    };
-    std::mutex mutex_;
-    Block* free_[kClasses] = {};
-};
-
-}  // namespace
-
 void* Sequence::promise_type::operator new(std::size_t size) {
-    return FramePool::Get().Take(size);
+    return BlockPool::Take(size);
 }
 
 void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-    FramePool::Get().Give(frame, size);
+    BlockPool::Give(frame, size);
 }
 
 Application::Application(AppConfig config) : config_(std::move(config)), random_(config_.seed) {
