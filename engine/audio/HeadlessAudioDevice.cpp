@@ -9,8 +9,6 @@ namespace eng {
 
 namespace {
 
-constexpr size_t kOneShotLog = 256;
-
 double LengthUs(const AudioSourceState& s) {
     return s.clip ? static_cast<double>(s.clip->length()) * 1e6 : 0.0;
 }
@@ -83,8 +81,17 @@ void HeadlessAudioDevice::Resume(uint64_t id) {
 void HeadlessAudioDevice::PlayOneShot(const AudioSourceState& source,
                                       const std::shared_ptr<AudioClip>& clip, float volumeScale) {
     if (!clip) return;
-    oneShots_.push_back({source.sourceId, clip, source.volume * volumeScale, source.mute, nowUs_});
-    while (oneShots_.size() > kOneShotLog) oneShots_.pop_front();
+    oneShots_.Add({source.sourceId, clip, source.volume * volumeScale, source.mute, nowUs_});
+}
+
+void HeadlessAudioDevice::OneShotLog::Add(OneShot shot) {
+    if (ring_.size() < kOneShotLog) {
+        if (ring_.empty()) ring_.reserve(kOneShotLog);
+        ring_.push_back(std::move(shot));
+        return;
+    }
+    ring_[first_] = std::move(shot);
+    first_ = (first_ + 1) % kOneShotLog;
 }
 
 void HeadlessAudioDevice::Apply(const AudioSourceState& source) {

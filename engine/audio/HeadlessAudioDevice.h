@@ -2,11 +2,11 @@
 // non-looping clip ends once its length (divided by the pitch) has passed on the unscaled
 // clock; one-shots are logged in the order they were played.
 // Costs: a lookup per call, linear in the sources that ever played (the game has a handful);
-// the one-shot log keeps the last 256 entries.
+// the one-shot log keeps the last kOneShotLog entries in a ring made at the first one-shot, so
+// logging one allocates nothing after that.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +31,20 @@ class HeadlessAudioDevice : public AudioDevice {
         bool muted;
         int64_t atUs;
     };
+    static constexpr size_t kOneShotLog = 256;
+    // The last one-shots, oldest first.
+    class OneShotLog {
+      public:
+        size_t size() const { return ring_.size(); }
+        bool empty() const { return ring_.empty(); }
+        const OneShot& operator[](size_t i) const { return ring_[(first_ + i) % ring_.size()]; }
+        const OneShot& back() const { return (*this)[size() - 1]; }
+        void Add(OneShot shot);
+
+      private:
+        std::vector<OneShot> ring_;  // grows to kOneShotLog, then the oldest is overwritten
+        size_t first_ = 0;           // index of the oldest once full
+    };
 
     bool Open() override { return true; }
     const char* name() const override { return "headless"; }
@@ -50,14 +64,14 @@ class HeadlessAudioDevice : public AudioDevice {
     const Voice* Find(uint64_t sourceId) const;
     // Names of the clips sounding now (playing, not paused), in source order.
     std::vector<std::string> PlayingClipNames() const;
-    const std::deque<OneShot>& oneShots() const { return oneShots_; }
+    const OneShotLog& oneShots() const { return oneShots_; }
     int64_t nowMicros() const { return nowUs_; }
 
   private:
     Voice* FindVoice(uint64_t sourceId);
     bool Finished(const Voice& v) const;
     std::vector<Voice> voices_;
-    std::deque<OneShot> oneShots_;
+    OneShotLog oneShots_;
     int64_t nowUs_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 
@@ -17,6 +18,14 @@ uint64_t CurrentFrame() {
     return g_current ? g_current->frameCount_ : 0;
 }
 }  // namespace detail
+
+void* Sequence::promise_type::operator new(std::size_t size) {
+    return BlockPool::Take(size);
+}
+
+void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    BlockPool::Give(frame, size);
+}
 
 Application::Application(AppConfig config) : config_(std::move(config)), random_(config_.seed) {
     previous_ = g_current;
@@ -671,10 +680,17 @@ void Application::RunSequences() {
             s->handle = {};
         }
     }
-    sequences_.erase(
-        std::remove_if(sequences_.begin(), sequences_.end(),
-                       [](const std::unique_ptr<RunningSequence>& s) { return s->dead; }),
-        sequences_.end());
+    // Ended sequences go to the spares, for StartSequence to reuse; the rest keep their order.
+    size_t kept = 0;
+    for (size_t i = 0; i < sequences_.size(); ++i) {
+        if (sequences_[i]->dead) {
+            spareSequences_.push_back(std::move(sequences_[i]));
+        } else {
+            if (kept != i) sequences_[kept] = std::move(sequences_[i]);
+            ++kept;
+        }
+    }
+    sequences_.resize(kept);
 }
 
 }  // namespace eng

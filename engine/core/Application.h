@@ -282,6 +282,7 @@ class Application {
     std::vector<Transform*> syncChildren_;
     std::vector<Behaviour*> messageTargets_;
     std::vector<std::unique_ptr<RunningSequence>> sequences_;
+    std::vector<std::unique_ptr<RunningSequence>> spareSequences_;  // ended, for reuse
 
     std::map<std::string, SceneBuilder> scenes_;
     std::string sceneName_;

@@ -79,7 +79,14 @@ void Behaviour::StartSequence(const std::string& name, Sequence sequence) {
         handle.destroy();
         return;
     }
-    auto run = std::make_unique<Application::RunningSequence>();
+    std::unique_ptr<Application::RunningSequence> run;
+    if (app.spareSequences_.empty()) {
+        run = std::make_unique<Application::RunningSequence>();
+    } else {
+        run = std::move(app.spareSequences_.back());
+        app.spareSequences_.pop_back();
+        run->dead = false;
+    }
     run->owner = this;
     run->name = name;
     run->handle = handle;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -29,6 +30,11 @@ class Sequence {
         uint64_t suspendFrame = 0;
         std::function<bool()> until;
         std::exception_ptr error;
+
+        // Frames come from a pool of reused blocks: a sequence started every few frames (a
+        // hurt flash, an AI's state change) allocates nothing once the pool has its size.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Sequence get_return_object() {
             return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));

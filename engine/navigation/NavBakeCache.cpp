@@ -32,30 +32,61 @@ bool SameSettings(const NavBakeSettings& a, const NavBakeSettings& b) {
 
 }  // namespace
 
+NavBakeCache& NavBakeCache::Shared() {
+    static NavBakeCache cache;
+    return cache;
+}
+
+std::vector<NavBakeCache::Entry>::iterator NavBakeCache::Find(const std::vector<NavBox>& boxes,
+                                                              const NavBakeSettings& settings) {
+    return std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        return SameBake(e.boxes, boxes) && SameSettings(e.settings, settings);
+    });
+}
+
 bool NavBakeCache::Restore(const std::vector<NavBox>& boxes, const NavBakeSettings& settings,
-                           navbake::Result& out) const {
-    if (data_.empty() || !SameBake(boxes_, boxes) || !SameSettings(settings_, settings)) {
-        return false;
-    }
-    auto* data = static_cast<unsigned char*>(dtAlloc(data_.size(), DT_ALLOC_PERM));
+                           navbake::Result& out) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = Find(boxes, settings);
+    if (it == entries_.end()) return false;
+    auto* data = static_cast<unsigned char*>(dtAlloc(it->data.size(), DT_ALLOC_PERM));
     if (!data) return false;
-    std::copy(data_.begin(), data_.end(), data);
+    std::copy(it->data.begin(), it->data.end(), data);
     out.data = data;
-    out.size = static_cast<int>(data_.size());
-    out.polygons = polygons_;
-    out.boundsMin = boundsMin_;
-    out.boundsMax = boundsMax_;
+    out.size = static_cast<int>(it->data.size());
+    out.polygons = it->polygons;
+    out.boundsMin = it->boundsMin;
+    out.boundsMax = it->boundsMax;
+    std::rotate(entries_.begin(), it, it + 1);  // now the most recently used
     return true;
 }
 
 void NavBakeCache::Keep(const std::vector<NavBox>& boxes, const NavBakeSettings& settings,
                         const navbake::Result& result) {
-    boxes_ = boxes;
-    settings_ = settings;
-    data_.assign(result.data, result.data + result.size);
-    polygons_ = result.polygons;
-    boundsMin_ = result.boundsMin;
-    boundsMax_ = result.boundsMax;
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = Find(boxes, settings);
+    if (it == entries_.end()) {
+        if (entries_.size() >= kLevels) entries_.pop_back();
+        entries_.emplace_back();
+        it = entries_.end() - 1;
+    }
+    it->boxes = boxes;
+    it->settings = settings;
+    it->data.assign(result.data, result.data + result.size);
+    it->polygons = result.polygons;
+    it->boundsMin = result.boundsMin;
+    it->boundsMax = result.boundsMax;
+    std::rotate(entries_.begin(), it, it + 1);
+}
+
+void NavBakeCache::Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    entries_.clear();
+}
+
+size_t NavBakeCache::Size() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return entries_.size();
 }
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavBake.h"
+#include "engine/navigation/NavBakeCache.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/CharacterController.h"
 
@@ -147,12 +148,12 @@ bool NavWorld::Bake(const std::vector<NavBox>& boxes, bool mayReuse) {
 
     navbake::Result res;
     lastBakeReused = false;
-    if (mayReuse && bakeCache_.Restore(boxes, settings, res)) lastBakeReused = true;
+    if (mayReuse && NavBakeCache::Shared().Restore(boxes, settings, res)) lastBakeReused = true;
     if (!res.data) {
         res = navbake::Build(boxes, settings);
-        // A bake that made nothing (the menu scene has no floor) keeps the last good one for
-        // the next load of that level.
-        if (res.data) bakeCache_.Keep(boxes, settings, res);
+        // A bake that made nothing (the menu scene has no floor) is not kept, and drops none
+        // of the kept ones.
+        if (res.data) NavBakeCache::Shared().Keep(boxes, settings, res);
     }
     auto finish = [&] {
         lastBakeMs =

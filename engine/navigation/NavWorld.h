@@ -13,7 +13,6 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Object.h"
-#include "engine/navigation/NavBakeCache.h"
 #include "engine/navigation/NavMesh.h"
 
 class dtNavMesh;
@@ -113,8 +112,7 @@ class NavWorld : public Service {
     mutable std::vector<unsigned char> cornerFlags_;
     mutable std::vector<unsigned int> cornerPolys_;
     mutable std::vector<unsigned int> pathPolys_;
-    NavBakeCache bakeCache_;  // the last bake, for the same level loaded again
-    int onMesh_ = 0;          // agents standing on the mesh (at most settings.maxAgents)
+    int onMesh_ = 0;  // agents standing on the mesh (at most settings.maxAgents)
     std::vector<Ref<CharacterController>> capsules_;  // found at each bake
     bool warnedFull_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
@@ -97,7 +98,7 @@ int64_t ToMicros(float seconds) {
 Tween Start(const Object* target, int dims, const float* to, float duration,
             std::function<void(float*)> read, std::function<void(const float*)> write) {
     Application& app = Application::Current();
-    auto s = std::make_shared<detail::TweenState>();
+    auto s = std::allocate_shared<detail::TweenState>(PoolAllocator<detail::TweenState>());
     s->app = &app;
     s->target = target;
     s->hasTarget = target != nullptr;

@@ -150,6 +150,7 @@ void HumanSeatBot::Update() {
         corners_.clear();
         corner_ = 0;
         patrolIndex_ = 0;
+        hiders_.clear();
     }
     // The guide opens at the end of the intro; a person reads it for a moment, then closes it.
     GamePanel* hud = gs->gamePanel;
@@ -315,6 +316,19 @@ void HumanSeatBot::PlayHider() {
     WalkTo(mp);
 }
 
+const HumanSeatBot::Hider& HumanSeatBot::HiderAt(size_t i, eng::Transform* t) {
+    if (hiders_.size() <= i) hiders_.resize(i + 1);
+    Hider& h = hiders_[i];
+    // Looked up again for another object, when neither brain was there, or when the one found
+    // has gone.
+    if (h.transform != t || (!h.direct && !h.fsm)) {
+        h.transform = t;
+        h.direct = t->gameObject()->GetComponent<AiPlayer>();
+        h.fsm = h.direct ? nullptr : t->gameObject()->GetComponent<AIPlayer>();
+    }
+    return h;
+}
+
 void HumanSeatBot::PlayHunter() {
     GameSys* gs = GameSys::Instance;
     CharacterManager* cm = CharacterManager::Instance;
@@ -323,10 +337,12 @@ void HumanSeatBot::PlayHunter() {
     // The nearest standing hider in sight, repairers first: they are where the points are.
     eng::Transform* target = nullptr;
     float bestScore = std::numeric_limits<float>::max();
-    for (eng::Transform* t : gs->aiPlayers) {
+    for (size_t i = 0; i < gs->aiPlayers.size(); ++i) {
+        eng::Transform* t = gs->aiPlayers[i];
         if (!t || !t->gameObject()->activeInHierarchy()) continue;
-        AiPlayer* ai = t->gameObject()->GetComponent<AiPlayer>();
-        AIPlayer* fsmAi = ai ? nullptr : t->gameObject()->GetComponent<AIPlayer>();
+        const Hider& h = HiderAt(i, t);
+        AiPlayer* ai = h.direct.get();
+        AIPlayer* fsmAi = ai ? nullptr : h.fsm.get();
         if (ai ? ai->isDying : (!fsmAi || fsmAi->death)) continue;
         const bool repairing = ai ? ai->repair : fsmAi->repair;
         float d = FlatDistance(pos, t->position());

@@ -19,6 +19,8 @@ namespace eng {
 class Transform;
 }
 class GameSys;
+class AiPlayer;
+class AIPlayer;
 
 class HumanSeatBot : public eng::Behaviour {
   public:
@@ -45,6 +47,9 @@ class HumanSeatBot : public eng::Behaviour {
     // Presses the prop button carrying `key`, if the loadout has it and it is still unused.
     bool UseProp(const char* key);
     eng::Vec3 PlayerPosition() const;
+    struct Hider;
+    // The hider brains of the match's i-th AI hider `t`, looked up once and kept.
+    const Hider& HiderAt(size_t i, eng::Transform* t);
 
     eng::Vec3 goal_;
     std::vector<eng::Vec3> corners_;
@@ -62,6 +67,12 @@ class HumanSeatBot : public eng::Behaviour {
     bool usedReveal_ = false;
     bool walking_ = false;  // WalkTo steered this frame (the bot means to move)
     MotionWatch motion_;
-    eng::Ref<GameSys> match_;  // the match the state above belongs to  // walking out of a
-                               // machine's reach to come back
+    struct Hider {
+        eng::Transform* transform = nullptr;
+        eng::Ref<AiPlayer> direct;
+        eng::Ref<AIPlayer> fsm;
+    };
+    std::vector<Hider> hiders_;  // by index in the match's AI hider list
+    eng::Ref<GameSys> match_;    // the match the state above belongs to  // walking out of a
+                                 // machine's reach to come back
 };

@@ -188,6 +188,13 @@ class CharacterManager : public eng::Behaviour {
     void SetPivotHeight(float height);
     // Smoke at the root's feet and the change sound.
     void PlayChangeEffect();
+    // The puffs of smoke waiting to go back to the pool, by slot: the delayed call that
+    // recycles one carries only its slot, which allocates nothing.
+    struct Puff {
+        eng::Ref<eng::GameObject> smoke;
+        bool waiting = false;  // its delayed call is pending
+    };
+    std::vector<Puff> puffs_;
     // Hides every form.
     void HideForms();
     // Destroys every copy under `initialPos` but the newest `keep` ones (its fixed child stays).

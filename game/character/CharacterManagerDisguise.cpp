@@ -32,10 +32,15 @@ void CharacterManager::PlayChangeEffect() {
             "Smoke", nullptr, body->transform().parent()->position() + eng::Vec3{0.0f, 0.5f, 0.0f});
         // The puff is over after its particles die: back to the pool for the next change.
         if (smoke) {
-            eng::Ref<eng::GameObject> puff(smoke);
-            Invoke("RecycleSmoke", kSmokeSeconds, [puff] {
+            size_t slot = 0;
+            while (slot < puffs_.size() && puffs_[slot].waiting) ++slot;
+            if (slot == puffs_.size()) puffs_.emplace_back();
+            puffs_[slot] = {smoke, true};
+            Invoke("RecycleSmoke", kSmokeSeconds, [this, slot] {
+                eng::GameObject* puff = puffs_[slot].smoke.get();
+                puffs_[slot] = {};
                 if (puff && AssetManager::instance) {
-                    AssetManager::instance->RecycleEffect("Smoke", puff.get());
+                    AssetManager::instance->RecycleEffect("Smoke", puff);
                 }
             });
         }

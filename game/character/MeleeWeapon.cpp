@@ -72,7 +72,27 @@ void MeleeWeapon::EndAttackEvent() {
     m_InAttack = false;
 }
 
+void MeleeWeapon::OnDisable() {
+    PutAwayBursts(true);
+}
+
+void MeleeWeapon::PutAwayBursts(bool all) {
+    const int64_t now = gameObject()->app().timeMicros();
+    for (size_t i = 0; i < bursts_.size();) {
+        Burst& b = bursts_[i];
+        if (!b.copy || b.copy->isDestroying()) {
+            // Gone with the scene (or destroyed by someone else).
+            bursts_[i] = bursts_.back();
+            bursts_.pop_back();
+            continue;
+        }
+        if ((all || now >= b.endsAt) && b.copy->activeSelf()) b.copy->SetActive(false);
+        ++i;
+    }
+}
+
 void MeleeWeapon::FixedUpdate() {
+    if (!bursts_.empty()) PutAwayBursts(false);
     if (!m_InAttack || HunterHasNoTarget()) return;
     // Points added after the swing began start from where they are.
     if (m_PreviousPos.size() != attackPoints.size()) {
@@ -162,15 +182,37 @@ bool MeleeWeapon::HitStateMachineStudent(AIPlayer* ai, eng::GameObject* go) {
 void MeleeWeapon::PlayHitEffect() {
     if (HunterHasNoTarget() || !hitParticlePrefab) return;
     eng::Application& app = gameObject()->app();
-    eng::GameObject* copy = app.Instantiate(hitParticlePrefab->gameObject(), nullptr);
-    if (!copy) return;
+    PutAwayBursts(false);
+    eng::GameObject* copy = nullptr;
+    Burst* slot = nullptr;
+    for (Burst& b : bursts_) {
+        if (!b.copy->activeSelf()) {
+            slot = &b;
+            copy = b.copy.get();
+            break;
+        }
+    }
+    if (!copy) {
+        copy = app.Instantiate(hitParticlePrefab->gameObject(), nullptr);
+        if (!copy) return;
+    }
     const eng::Transform* root = pts && pts->attackRoot ? pts->attackRoot : &transform();
     copy->transform().SetPosition(root->position());
     copy->SetActive(true);
-    if (auto* ps = copy->GetComponent<eng::ParticleSystem>()) {
-        Restart(ps);
-        // The burst goes once it has played out.
-        app.Destroy(copy, ps->duration + ps->startLifetime);
+    auto* ps = copy->GetComponent<eng::ParticleSystem>();
+    if (!ps) {
+        // Nothing to play out: a copy like this is not kept.
+        app.Destroy(copy);
+        return;
+    }
+    Restart(ps);
+    // The burst is put away once it has played out, to be reused by a later hit.
+    const int64_t endsAt =
+        app.timeMicros() + static_cast<int64_t>((ps->duration + ps->startLifetime) * 1e6f);
+    if (slot) {
+        slot->endsAt = endsAt;
+    } else {
+        bursts_.push_back({copy, endsAt});
     }
 }
 

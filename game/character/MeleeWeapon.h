@@ -10,13 +10,16 @@
 //
 // Costs: per physics step of an open swing, one sphere cast per attack point into a shared
 // 32-hit buffer (so one sweep reports at most 32 colliders); nothing is allocated per step.
-// `m_PreviousPos` is allocated once per swing.
+// `m_PreviousPos` is allocated once per swing. The impact bursts are copies of the template kept
+// for reuse: a hit copies the template only when every kept copy is still playing.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/physics/Layers.h"
 #include "game/character/AttackPoint.h"
 
@@ -45,8 +48,10 @@ class MeleeWeapon : public eng::Behaviour {
     static constexpr float kTinySweep = 0.0001f;  // forward sweep of a point that did not move
 
     void Awake() override;
-    // The sweep of an open swing.
+    // The sweep of an open swing; bursts that have played out are put away.
     void FixedUpdate() override;
+    // Puts every burst away (they would otherwise glow on while nobody puts them away).
+    void OnDisable() override;
 
     void SetOwner(eng::GameObject* owner);
     // Animation events of the attack clip.
@@ -65,4 +70,12 @@ class MeleeWeapon : public eng::Behaviour {
     // In the hider role, the weapon only works while the AI hunter has a target.
     bool HunterHasNoTarget() const;
     void PlayHitEffect();
+    // Deactivates the bursts whose time is up (all of them when `all`), forgets destroyed ones.
+    void PutAwayBursts(bool all);
+
+    struct Burst {
+        eng::Ref<eng::GameObject> copy;  // a copy of the template, active while it plays
+        int64_t endsAt = 0;              // scaled clock, microseconds
+    };
+    std::vector<Burst> bursts_;
 };

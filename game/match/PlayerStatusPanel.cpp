@@ -97,6 +97,7 @@ void PlayerStatusPanel::InitInfo() {
     aiPlayerDic.clear();
     chaPlayerDic.clear();
     fsmSeats_.clear();
+    hitEnds_.reserve(8);  // one an entry, made here rather than at a blow in play
     GameSys* gs = gameSys.get();
     if (!gs) return;
     const bool hider = !GameManager::Instance || GameManager::Instance->isHidden;
@@ -181,12 +182,16 @@ void PlayerStatusPanel::UpdateAi(AiPlayer* ai, eng::Transform* entry) {
     ShowChild(entry, kAttacked, true);
     FinishRunningFill(fill);
     const bool revived = ai->hpValue == 3;
-    eng::Ref<AiPlayer> who(ai);
-    eng::Ref<eng::ui::Image> bar(fill);
-    TweenFill(entry, fill->fillAmount() - kHitLoss, 0.5f, [this, who, bar, entry, revived] {
+    HitEnd& end = HitEndOf(entry);
+    end.who = ai;
+    end.revived = revived;
+    TweenFill(entry, fill->fillAmount() - kHitLoss, 0.5f, [this, entry] {
+        // The fill's image lives while its tween completes, and so does the entry above it.
+        eng::ui::Image* bar = Fill(entry);
         if (!bar) return;
-        if (bar->fillAmount() == 0.0f && who && who->isDying) ShowChild(entry, kDowned, true);
-        if (revived) TweenFill(entry, bar->fillAmount() + 1.0f, 0.5f, nullptr);
+        const HitEnd& e = HitEndOf(entry);
+        if (bar->fillAmount() == 0.0f && e.who && e.who->isDying) ShowChild(entry, kDowned, true);
+        if (e.revived) TweenFill(entry, bar->fillAmount() + 1.0f, 0.5f, nullptr);
     });
     StartSequence("HideAttacked", HideAttacked(entry));
 
@@ -209,12 +214,13 @@ void PlayerStatusPanel::UpdateHuman(CharacterManager* cha, eng::Transform* entry
     ShowChild(entry, kAttacked, true);
     FinishRunningFill(fill);
     const float before = fill->fillAmount();
-    TweenFill(entry, before - kHitLoss, 0.1f, [this, entry, before] {
-        if (before <= 0.0f) {
-            LOG_INFO("SetDeath===2");
-            ShowChild(entry, kDowned, true);
-        }
-    });
+    // A blow on an empty bar shows the human down once the fill has run.
+    TweenFill(entry, before - kHitLoss, 0.1f,
+              before <= 0.0f ? std::function<void()>([this, entry] {
+                  LOG_INFO("SetDeath===2");
+                  ShowChild(entry, kDowned, true);
+              })
+                             : nullptr);
     StartSequence("HideAttacked", HideAttacked(entry));
 
     ShowChild(entry, kRepairing, cha->repair && !cha->beAttack);
@@ -265,6 +271,14 @@ void PlayerStatusPanel::AddBlood() {
         FinishRunningFill(fill);
         TweenFill(traAIPlayer, fill->fillAmount() + 0.2f, 0.5f, nullptr);
     }
+}
+
+PlayerStatusPanel::HitEnd& PlayerStatusPanel::HitEndOf(eng::Transform* entry) {
+    for (HitEnd& e : hitEnds_) {
+        if (e.entry == entry) return e;
+    }
+    hitEnds_.push_back({entry, nullptr, false});
+    return hitEnds_.back();
 }
 
 eng::ui::Image* PlayerStatusPanel::Fill(eng::Transform* entry) {

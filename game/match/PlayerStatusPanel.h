@@ -87,6 +87,15 @@ class PlayerStatusPanel : public WindowManager {
     static void FinishRunningFill(eng::ui::Image* fill);
     static void ShowChild(eng::Transform* entry, int index, bool show);
     void TweenFill(eng::Transform* entry, float to, float seconds, std::function<void()> done);
+    // What an AI hider's entry does when the fill of its last hit has run down (one at a time:
+    // a new hit first finishes the running fill), kept here so the fill's completion is small.
+    struct HitEnd {
+        eng::Transform* entry = nullptr;
+        eng::Ref<AiPlayer> who;
+        bool revived = false;
+    };
+    HitEnd& HitEndOf(eng::Transform* entry);
+    std::vector<HitEnd> hitEnds_;
     eng::Sequence HideAttacked(eng::Transform* entry);
     EventListener::EventCallBack<std::string> statusListener_;
     bool subscribed_ = false;

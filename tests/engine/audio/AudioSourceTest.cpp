@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,21 @@ TEST_F(Audio, OneShotsAreRecordedAndLeaveTheClipAlone) {
     EXPECT_EQ(device().oneShots()[0].sourceId, source->instanceId());
     source->PlayOneShot(nullptr);
     EXPECT_EQ(source->oneShotCount(), 2);
+}
+
+// The log keeps the last one-shots, oldest first, once it has wrapped round too.
+TEST_F(Audio, TheOneShotLogKeepsTheLastOnesInOrder) {
+    const size_t cap = HeadlessAudioDevice::kOneShotLog;
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    for (size_t i = 0; i < cap + 3; ++i) {
+        clips.push_back(Clip("shot" + std::to_string(i), 0.1f));
+        source->PlayOneShot(clips.back());
+        ASSERT_EQ(device().oneShots().size(), std::min(i + 1, cap));
+        ASSERT_EQ(device().oneShots().back().clip, clips.back());
+    }
+    for (size_t i = 0; i < cap; ++i) {
+        ASSERT_EQ(device().oneShots()[i].clip, clips[i + 3]) << i;
+    }
 }
 
 TEST_F(Audio, DisablingStopsAndPlayOnAwakePlaysOnEnable) {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+#include <memory>
+#include <set>
+
+#include "engine/core/BlockPool.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -9,6 +15,40 @@
 using namespace eng;
 
 namespace {
+
+// A freed block is handed out again for a request of its size class, never while in use; a
+// block too big for the pool comes and goes through the heap.
+TEST(BlockPoolTest, AFreedBlockIsReusedForItsSizeClassOnly) {
+    const size_t size = 250;  // its own class (193..256 bytes) in this test binary
+    void* a = BlockPool::Take(size);
+    void* b = BlockPool::Take(size);
+    ASSERT_NE(a, b);
+    std::memset(a, 0xab, size);
+    std::memset(b, 0xcd, size);
+    const size_t waiting = BlockPool::Waiting(size);
+    BlockPool::Give(a, size);
+    EXPECT_EQ(BlockPool::Waiting(size), waiting + 1);
+    void* other = BlockPool::Take(BlockPool::kGrain);  // another class: not a
+    EXPECT_NE(other, a);
+    void* again = BlockPool::Take(200);  // the same class
+    EXPECT_EQ(again, a);
+    EXPECT_EQ(BlockPool::Waiting(size), waiting);
+    EXPECT_EQ(static_cast<unsigned char*>(b)[size - 1], 0xcd) << "the block in use is untouched";
+    void* big = BlockPool::Take(BlockPool::kMaxPooled + 1);
+    BlockPool::Give(big, BlockPool::kMaxPooled + 1);
+    EXPECT_EQ(BlockPool::Waiting(BlockPool::kMaxPooled + 1), 0u);
+    BlockPool::Give(again, 200);
+    BlockPool::Give(b, size);
+    BlockPool::Give(other, BlockPool::kGrain);
+
+    // Shared states made on the pool reuse its blocks too.
+    std::set<const void*> seen;
+    for (int i = 0; i < 50; ++i) {
+        auto p = std::allocate_shared<std::array<char, 300>>(PoolAllocator<char>());
+        seen.insert(p.get());
+    }
+    EXPECT_EQ(seen.size(), 1u);
+}
 
 TEST(RandomTest, IntegerDrawExcludesUpperBoundRealDrawIncludesBoth) {
     Random r(42);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -132,6 +135,36 @@ TEST(TimeTest, SequencesStopByNameAndRunUntilTheirFirstWaitAtOnce) {
     for (int i = 0; i < 30; ++i) app.Step(kFrame);
     EXPECT_EQ(s->steps, (std::vector<int>{1, 2, 20}));
     EXPECT_FALSE(s->IsSequenceRunning("b"));
+}
+
+// Ended sequences leave their frames (and their bookkeeping) for the next ones: sequences
+// started one after another, some overlapping, each keep their own locals and all end.
+TEST(TimeTest, SequencesStartedAgainAndAgainKeepTheirOwnState) {
+    struct Seq : Behaviour {
+        std::vector<int> done;
+        Sequence Count(int id, int waits) {
+            int local = id * 100;
+            for (int i = 0; i < waits; ++i) {
+                co_await Wait(0.05f);
+                local += 1;
+            }
+            done.push_back(local);
+        }
+    };
+    Application app;
+    auto* s = app.CreateObject("s")->AddComponent<Seq>();
+    std::vector<int> expected;
+    for (int round = 0; round < 20; ++round) {
+        const int a = round * 2 + 1, b = round * 2 + 2;
+        s->StartSequence("a" + std::to_string(round), s->Count(a, 1 + round % 3));
+        s->StartSequence("b" + std::to_string(round), s->Count(b, 2));
+        for (int i = 0; i < 12; ++i) app.Step(kFrame);
+        expected.push_back(a * 100 + 1 + round % 3);
+        expected.push_back(b * 100 + 2);
+        if (round % 3 == 2) std::swap(expected[expected.size() - 1], expected[expected.size() - 2]);
+        ASSERT_EQ(s->done, expected) << "round " << round;
+        EXPECT_FALSE(s->IsSequenceRunning("a" + std::to_string(round)));
+    }
 }
 
 TEST(TimeTest, ThrowingSequenceEndsAlone) {

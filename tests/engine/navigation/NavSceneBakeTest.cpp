@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/navigation/NavBakeCache.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
@@ -92,7 +94,6 @@ TEST(NavSceneBakeTest, LoadingTheSameLevelAgainReusesItsBakeEvenAfterAnEmptyScen
     app.RegisterScene("Menu", [](Application& a) { a.CreateObject("Camera"); });
     app.LoadScene("Game");
     ASSERT_TRUE(NavMesh::IsBaked());
-    EXPECT_FALSE(NavMesh::LastBakeReused(app));
     const int polygons = NavMesh::PolygonCount(app);
 
     app.LoadScene("Menu");
@@ -103,11 +104,53 @@ TEST(NavSceneBakeTest, LoadingTheSameLevelAgainReusesItsBakeEvenAfterAnEmptyScen
     EXPECT_EQ(NavMesh::PolygonCount(app), polygons);
     NavMeshHit hit;
     EXPECT_FALSE(NavMesh::SamplePosition({3, 0, 0}, hit, 0.3f)) << "the wall is still there";
+}
 
-    // Other input is baked anew.
+// The bakes are kept for the process: a fresh application playing the same level reuses one,
+// while other input (a wall moved) is baked anew and kept beside it.
+TEST(NavSceneBakeTest, AFreshApplicationReusesABakeOfTheSameLevelButNotOfAnotherInput) {
+    int polygons = 0;
+    {
+        Application app;
+        app.RegisterScene("Game", BuildClassroom);
+        app.LoadScene("Game");
+        ASSERT_TRUE(NavMesh::IsBaked());
+        polygons = NavMesh::PolygonCount(app);
+    }
+    auto movedWall = [](Application& a) {
+        BuildClassroom(a);
+        a.Find("Wall")->transform().SetPosition({0, 1.5f, 2.75f});  // this test's own layout
+    };
+    Application app;
+    app.RegisterScene("Game", BuildClassroom);
+    app.RegisterScene("Moved", movedWall);
+    app.LoadScene("Game");
+    ASSERT_TRUE(NavMesh::IsBaked());
+    EXPECT_TRUE(NavMesh::LastBakeReused(app)) << "the first application's bake";
+    EXPECT_EQ(NavMesh::PolygonCount(app), polygons);
+
+    const int before = static_cast<int>(NavBakeCache::Shared().Size());
+    app.LoadScene("Moved");
+    ASSERT_TRUE(NavMesh::IsBaked());
+    EXPECT_FALSE(NavMesh::LastBakeReused(app));
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::SamplePosition({3, 0, 0}, hit, 0.3f)) << "the wall moved away";
+    EXPECT_FALSE(NavMesh::SamplePosition({3, 0, 2.75f}, hit, 0.3f)) << "to here";
+    EXPECT_EQ(static_cast<int>(NavBakeCache::Shared().Size()),
+              std::min(before + 1, static_cast<int>(NavBakeCache::kLevels)));
+
+    // Both layouts are kept: going back to the first one reuses its bake.
+    app.LoadScene("Game");
+    EXPECT_TRUE(NavMesh::LastBakeReused(app));
+    EXPECT_FALSE(NavMesh::SamplePosition({3, 0, 0}, hit, 0.3f));
+    app.LoadScene("Moved");
+    EXPECT_TRUE(NavMesh::LastBakeReused(app));
+    EXPECT_TRUE(NavMesh::SamplePosition({3, 0, 0}, hit, 0.3f));
+
+    // An explicit bake of changed input is not confused with a kept one.
     app.Find("Wall")->SetActive(false);
     ASSERT_TRUE(NavMesh::Bake(app));
-    EXPECT_FALSE(NavMesh::LastBakeReused(app));
+    EXPECT_TRUE(NavMesh::SamplePosition({3, 0, 2.75f}, hit, 0.3f));
 }
 
 }  // namespace

@@ -43,9 +43,10 @@ struct WeaponScene : CharacterScene {
         weapon->BeginAttackEvent();
         Step(3);
     }
-    int Bursts() const {
+    // Copies of the hit burst: the playing ones, or all kept ones when `inactiveToo`.
+    int Bursts(bool inactiveToo = false) const {
         int n = 0;
-        for (auto* ps : app.FindObjectsOfType<eng::ParticleSystem>()) {
+        for (auto* ps : app.FindObjectsOfType<eng::ParticleSystem>(inactiveToo)) {
             if (ps->gameObject()->name().find("HitBurst (Clone)") != std::string::npos) ++n;
         }
         return n;
@@ -69,6 +70,36 @@ TEST(MeleeWeapon, OneHitPerSwingEvenWithTwoHidersOnTheBlade) {
     s.weapon->EndAttackEvent();
     s.Step(3);
     EXPECT_EQ((3 - a->hpValue) + (3 - b->hpValue), 2);
+}
+
+// A burst plays for its duration and its particles' lifetime, then is put away; the next hit
+// plays a put-away copy again rather than copying the template once more.
+TEST(MeleeWeapon, HitBurstsArePutAwayOncePlayedOutAndReused) {
+    WeaponScene s(false);
+    AiPlayer* a = s.AddAiHider("HiderA", {10.3f, 0.0f, 0.0f});
+    a->hpValue = 10;
+    s.Swing();
+    s.Swing();  // while the first burst still plays
+    EXPECT_EQ(s.Bursts(), 2);
+    const double playsFor = s.burst->duration + s.burst->startLifetime;
+    s.Run(playsFor + 0.1);
+    EXPECT_EQ(s.Bursts(), 0) << "both played out";
+    EXPECT_EQ(s.Bursts(true), 2) << "kept for reuse";
+    const size_t objects = s.app.objectCount();
+    s.Swing();
+    EXPECT_EQ(s.Bursts(), 1);
+    EXPECT_EQ(s.app.objectCount(), objects) << "a kept copy plays again";
+    eng::ParticleSystem* played = nullptr;
+    for (auto* ps : s.app.FindObjectsOfType<eng::ParticleSystem>()) {
+        if (ps != s.trail) played = ps;
+    }
+    ASSERT_NE(played, nullptr);
+    EXPECT_TRUE(played->isPlaying());
+    EXPECT_EQ(played->gameObject()->transform().position(), WeaponScene::kBlade);
+    // Put away with its wielder.
+    s.weapon->gameObject()->SetActive(false);
+    EXPECT_EQ(s.Bursts(), 0);
+    EXPECT_EQ(a->hpValue, 7);
 }
 
 TEST(MeleeWeapon, TheWielderIsNeverHit) {
