@@ -114,6 +114,7 @@ in vec3 vToCam;
 uniform vec4 uFogColor;
 uniform vec2 uFog;  // start, 1 / (end - start)
 #endif
+uniform vec4 uTint;  // the window's backdrop tint: rgb * a + add (see UiRenderer)
 out vec4 fragColor;
 void main() {
     vec3 rgb = vColor.rgb;
@@ -141,7 +142,8 @@ void main() {
 #ifdef FOG
     rgb = mix(rgb, uFogColor.rgb, clamp((length(vToCam) - uFog.x) * uFog.y, 0.0, 1.0));
 #endif
-    fragColor = vec4(rgb, vColor.a);
+    // Clamped first, as the window would clamp it before a tint is blended over it.
+    fragColor = vec4(clamp(rgb, 0.0, 1.0) * uTint.a + uTint.rgb, vColor.a);
 }
 )";
 
@@ -175,9 +177,10 @@ void main() {
 
 const char* kFlatFs = R"(
 uniform vec4 uColor;
+uniform vec4 uTint;
 out vec4 fragColor;
 void main() {
-    fragColor = uColor;
+    fragColor = vec4(clamp(uColor.rgb, 0.0, 1.0) * uTint.a + uTint.rgb, uColor.a);
 }
 )";
 
@@ -196,7 +199,7 @@ const char* kSkyFs = R"(
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor;
+    fragColor = vColor;  // the rows' colours come tinted
 }
 )";
 
@@ -217,7 +220,7 @@ void main() {
 
 const char* kSoftFs = R"(
 in vec2 vUv;
-in vec4 vColor;
+in vec4 vColor;  // tinted already
 out vec4 fragColor;
 void main() {
     float r = length(vUv * 2.0 - 1.0);
@@ -252,13 +255,13 @@ struct GlRenderer::Impl {
     struct LitProgram {
         GLuint id = 0;
         GLint model, normalMat, viewProj, camPos, color, emission, sunDir, sunColor, ambient,
-            patternScale, pattern, pointCount, pointPos, pointColor, pointDir, fogColor, fog;
+            patternScale, pattern, pointCount, pointPos, pointColor, pointDir, fogColor, fog, tint;
     };
     static constexpr int kPatterned = 1, kLocalLights = 2, kFogged = 4, kLitVariants = 8;
     LitProgram lit[kLitVariants];
     struct {
         GLuint id = 0;
-        GLint model, normalMat, viewProj, inflate, meshCentre, viewport, color;
+        GLint model, normalMat, viewProj, inflate, meshCentre, viewport, color, tint;
     } flat;
     // The program DrawMesh sets its matrices on.
     GLint drawModel = -1, drawNormalMat = -1;
@@ -537,6 +540,7 @@ struct GlRenderer::Impl {
             }
         }
         const float fogSpan = std::max(rs.fogEnd - rs.fogStart, 1e-3f);
+        const UiRenderer::Backdrop& tint = ui.backdrop();
         for (const LitProgram& p : lit) {
             glUseProgram(p.id);
             glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -550,11 +554,13 @@ struct GlRenderer::Impl {
             glUniform4fv(p.pointPos, 4, glm::value_ptr(pos[0]));
             glUniform4fv(p.pointColor, 4, glm::value_ptr(col[0]));
             glUniform4fv(p.pointDir, 4, glm::value_ptr(dir[0]));
+            glUniform4f(p.tint, tint.add[0], tint.add[1], tint.add[2], tint.keep);
         }
         glUseProgram(flat.id);
         glUniformMatrix4fv(flat.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniform2f(flat.viewport, static_cast<float>(w), static_cast<float>(h));
         glUniform1f(flat.inflate, 0.0f);
+        glUniform4f(flat.tint, tint.add[0], tint.add[1], tint.add[2], tint.keep);
         litInUse = -1;
     }
     std::vector<std::pair<float, Light*>> locals;
@@ -635,7 +641,8 @@ struct GlRenderer::Impl {
             const float y = -1.0f + 2.0f * static_cast<float>(i) / kRows;
             const glm::vec3 dir = glm::normalize(fwd + up * (y * tanHalf));
             const float k = std::clamp(dir.y * 1.6f, 0.0f, 1.0f);
-            const glm::vec3 c = glm::mix(low, zenith, std::sqrt(k));
+            const glm::vec3 g = glm::mix(low, zenith, std::sqrt(k));
+            const Color c = ui.backdrop().Apply(Color{g.r, g.g, g.b, 1.0f});
             for (int side = 0; side < 2; ++side) {
                 float* v = &verts[(i * 2 + side) * 6];
                 v[0] = side ? 1.0f : -1.0f;
@@ -776,6 +783,7 @@ struct GlRenderer::Impl {
     }
 
     void PushQuad(glm::vec3 c, glm::vec3 a, glm::vec3 b, Color col) {
+        col = ui.backdrop().Apply(col);
         glm::vec3 p[4] = {c - a - b, c + a - b, c + a + b, c - a + b};
         const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int k : {0, 1, 2, 0, 2, 3}) {
@@ -902,6 +910,7 @@ bool GlRenderer::Init(const std::string& fontOverride, std::string* error) {
         p.pointDir = loc("uPointDir");
         p.fogColor = loc("uFogColor");
         p.fog = loc("uFog");
+        p.tint = loc("uTint");
         glUseProgram(p.id);
         glUniform1i(loc("uPatterns"), 1);  // texture unit 1: the UI keeps unit 0
     }
@@ -916,6 +925,7 @@ bool GlRenderer::Init(const std::string& fontOverride, std::string* error) {
         m.flat.meshCentre = loc("uMeshCentre");
         m.flat.viewport = loc("uViewport");
         m.flat.color = loc("uColor");
+        m.flat.tint = loc("uTint");
     }
     glUseProgram(0);
     m.soft = BuildProgram(kSoftVs, kSoftFs, error);
@@ -961,6 +971,9 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (++m.frames % 600 == 0) m.CollectMeshes();
+    // The UI's full-window tints first: every colour of the scene is written with them.
+    m.ui.Prepare(app, width, height);
+    const UiRenderer::Backdrop& tint = m.ui.backdrop();
 
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
@@ -996,12 +1009,13 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
             cam->pixelHeight = height;
             glViewport(vx, vy, vw, vh);
             if (vx != 0 || vy != 0 || vw != width || vh != height) {
-                glClearColor(0, 0, 0, 1);
+                const Color black = tint.Apply(Color::Black());
+                glClearColor(black.r, black.g, black.b, 1);
                 glClear(GL_COLOR_BUFFER_BIT);
                 glEnable(GL_SCISSOR_TEST);
                 glScissor(vx, vy, vw, vh);
             }
-            Color bg = cam->backgroundColor;
+            const Color bg = tint.Apply(cam->backgroundColor);
             glClearColor(bg.r, bg.g, bg.b, 1);
             glClear(GL_COLOR_BUFFER_BIT);
             glDisable(GL_SCISSOR_TEST);
@@ -1054,13 +1068,14 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
         }
     }
     if (!colourCleared) {
-        glClearColor(0, 0, 0, 1);
+        const Color black = tint.Apply(Color::Black());
+        glClearColor(black.r, black.g, black.b, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         m.EndPass(RenderPass::Clear);
     }
     glViewport(0, 0, width, height);
     m.font.BeginFrame();
-    m.ui.Draw(app, width, height, m.stats);
+    m.ui.Draw(width, height, m.stats);
     m.EndPass(RenderPass::Ui);
     glBindVertexArray(0);
 }

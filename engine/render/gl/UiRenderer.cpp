@@ -392,9 +392,65 @@ void UiRenderer::DrawText(const ui::Text& text, const ui::Rect& r, float scale, 
     }
 }
 
-void UiRenderer::Draw(Application& app, int width, int height, RenderStats& stats) {
+Color UiRenderer::TintOf(const ui::Graphic& g) {
+    Color tint = g.color;
+    // A button tints its own graphic: darker while held, faded when disabled.
+    if (auto* b = g.gameObject()->GetComponent<ui::Button>()) {
+        if (!b->interactable)
+            tint = Mul(tint, Color{0.78f, 0.78f, 0.78f, 0.5f});
+        else if (b->pressed())
+            tint = Mul(tint, Color{0.78f, 0.78f, 0.78f, 1.0f});
+    } else if (auto* pb = g.gameObject()->GetComponentInParent<ui::Button>();
+               pb && !pb->interactable) {
+        tint.a *= 0.5f;  // the label of a disabled button fades with it
+    }
+    return tint;
+}
+
+namespace {
+
+// The window rectangle of a graphic, false when it has none worth drawing.
+bool ScreenRectOf(ui::Graphic& g, ui::Rect& screen) {
+    ui::RectTransform* rt = g.rectTransform();
+    if (!rt) return false;
+    screen = rt->GetScreenRect();
+    return screen.width > 0 && screen.height > 0 && std::isfinite(screen.x) &&
+           std::isfinite(screen.y);
+}
+
+}  // namespace
+
+void UiRenderer::Prepare(Application& app, int width, int height) {
+    graphics_ = ui::GraphicsInDrawOrder(app);
+    backdrop_ = Backdrop{};
+    firstDrawn_ = 0;
+    // From the bottom up: graphics that draw nothing are passed over, plain full-window images
+    // become the backdrop (each blended over the ones below: keep and add compose), anything
+    // else ends the run.
+    for (; firstDrawn_ < graphics_.size(); ++firstDrawn_) {
+        ui::Graphic& g = *graphics_[firstDrawn_];
+        ui::Rect screen;
+        if (!ScreenRectOf(g, screen)) continue;
+        const Color tint = TintOf(g);
+        if (tint.a <= 0.001f) continue;
+        const auto* img = dynamic_cast<const ui::Image*>(&g);
+        if (!img || img->sprite || img->type == ui::Image::Type::Filled) break;
+        if (screen.x > 0 || screen.y > 0 || screen.x + screen.width < static_cast<float>(width) ||
+            screen.y + screen.height < static_cast<float>(height)) {
+            break;
+        }
+        // As the blend would: src * a + dst * (1 - a), the colour clamped as a window's is.
+        const float a = std::clamp(tint.a, 0.0f, 1.0f);
+        const float c[3] = {tint.r, tint.g, tint.b};
+        backdrop_.keep *= 1.0f - a;
+        for (int k = 0; k < 3; ++k) {
+            backdrop_.add[k] = backdrop_.add[k] * (1.0f - a) + std::clamp(c[k], 0.0f, 1.0f) * a;
+        }
+    }
+}
+
+void UiRenderer::Draw(int width, int height, RenderStats& stats) {
     stats_ = &stats;
-    std::vector<ui::Graphic*> graphics = ui::GraphicsInDrawOrder(app);
     if (++frames_ % 600 == 0) {
         for (auto it = sprites_.begin(); it != sprites_.end();) {
             if (it->second.source.expired()) {
@@ -405,7 +461,11 @@ void UiRenderer::Draw(Application& app, int width, int height, RenderStats& stat
             }
         }
     }
-    if (graphics.empty()) return;
+    if (firstDrawn_ >= graphics_.size()) {
+        stats_ = nullptr;
+        graphics_.clear();
+        return;
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -418,29 +478,15 @@ void UiRenderer::Draw(Application& app, int width, int height, RenderStats& stat
     glActiveTexture(GL_TEXTURE0);
     currentTex_ = 0;
     currentAlpha_ = false;
-    for (ui::Graphic* g : graphics) {
-        ui::RectTransform* rt = g->rectTransform();
-        if (!rt) continue;
-        ui::Rect screen = rt->GetScreenRect();
-        if (!(screen.width > 0 && screen.height > 0) || !std::isfinite(screen.x) ||
-            !std::isfinite(screen.y)) {
-            continue;
-        }
-        Color tint = g->color;
-        // A button tints its own graphic: darker while held, faded when disabled.
-        if (auto* b = g->gameObject()->GetComponent<ui::Button>()) {
-            if (!b->interactable)
-                tint = Mul(tint, Color{0.78f, 0.78f, 0.78f, 0.5f});
-            else if (b->pressed())
-                tint = Mul(tint, Color{0.78f, 0.78f, 0.78f, 1.0f});
-        } else if (auto* pb = g->gameObject()->GetComponentInParent<ui::Button>();
-                   pb && !pb->interactable) {
-            tint.a *= 0.5f;  // the label of a disabled button fades with it
-        }
+    for (size_t i = firstDrawn_; i < graphics_.size(); ++i) {
+        ui::Graphic* g = graphics_[i];
+        ui::Rect screen;
+        if (!ScreenRectOf(*g, screen)) continue;
+        const Color tint = TintOf(*g);
         if (auto* img = dynamic_cast<ui::Image*>(g)) {
             DrawImage(*img, screen, tint);
         } else if (auto* txt = dynamic_cast<ui::Text*>(g)) {
-            ui::Rect local = rt->rect();
+            ui::Rect local = g->rectTransform()->rect();
             float scale = local.height > 0 ? screen.height / local.height : 1.0f;
             DrawText(*txt, screen, scale, tint);
         }
@@ -448,6 +494,7 @@ void UiRenderer::Draw(Application& app, int width, int height, RenderStats& stat
     Flush();
     glDisable(GL_BLEND);
     stats_ = nullptr;
+    graphics_.clear();  // objects may go before the next frame
 }
 
 }  // namespace eng::gl

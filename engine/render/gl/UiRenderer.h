@@ -3,8 +3,14 @@
 // changes), colour and alpha, nine-slice borders, fills (horizontal, vertical, radial).
 // Texts: coloured runs, wrapping inside their rectangle, the nine alignments. Buttons look
 // pressed (darker) while held and greyed out when not interactable.
+//
+// A plain image over the whole window drawn beneath every other graphic (a tint such as a
+// danger overlay) is not blended over the finished scene: Prepare finds it and the scene's
+// passes apply it to every colour they write (`colour * keep + add`), which gives the same
+// picture without a second pass over every pixel.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -15,6 +21,7 @@
 namespace eng {
 class Application;
 namespace ui {
+class Graphic;
 class Image;
 class Text;
 struct Rect;
@@ -35,7 +42,22 @@ class UiRenderer {
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     bool Init(FontAtlas* font, std::string* error);
-    void Draw(Application& app, int width, int height, RenderStats& stats);
+    // The tint of the whole window that the scene's passes apply: rgb' = rgb * keep + add.
+    struct Backdrop {
+        float keep = 1.0f;
+        float add[3] = {0.0f, 0.0f, 0.0f};
+        // `c` clamped first, as the window clamps a colour before a tint is blended over it.
+        Color Apply(Color c) const {
+            auto k = [&](float v, int i) { return std::clamp(v, 0.0f, 1.0f) * keep + add[i]; };
+            return {k(c.r, 0), k(c.g, 1), k(c.b, 2), c.a};
+        }
+    };
+    // Collects the frame's graphics and folds the full-window tints at the bottom of the
+    // draw order into backdrop(); call before the scene is drawn, then Draw.
+    void Prepare(Application& app, int width, int height);
+    const Backdrop& backdrop() const { return backdrop_; }
+    // Draws the graphics Prepare collected, less the folded tints.
+    void Draw(int width, int height, RenderStats& stats);
 
     // The kinds of batch, each drawn by its own program.
     enum Kind { kSprites, kGlyphs, kPlain, kKinds };
@@ -49,6 +71,7 @@ class UiRenderer {
         uint64_t revision = 0;
         std::weak_ptr<ui::Sprite> source;
     };
+    static Color TintOf(const ui::Graphic& g);
     void DrawImage(const ui::Image& image, const ui::Rect& screen, Color tint);
     void DrawText(const ui::Text& text, const ui::Rect& screen, float scale, Color tint);
     void Use(GLuint texture, bool alphaTexture);
@@ -72,6 +95,9 @@ class UiRenderer {
     std::vector<Vert> verts_;
     std::unordered_map<const ui::Sprite*, SpriteTex> sprites_;
     RenderStats* stats_ = nullptr;
+    std::vector<ui::Graphic*> graphics_;  // this frame's, in drawing order
+    size_t firstDrawn_ = 0;               // graphics_ before it are folded into backdrop_
+    Backdrop backdrop_;
     int frames_ = 0;
 };
 
