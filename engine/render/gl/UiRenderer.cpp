@@ -39,9 +39,11 @@ const char* kUiFs[UiRenderer::kKinds] = {
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform vec4 uTint;  // the backdrop tint for what lies beneath it: rgb * a + add
 out vec4 fragColor;
 void main() {
     fragColor = vColor * texture(uTex, vUv);
+    fragColor.rgb = clamp(fragColor.rgb, 0.0, 1.0) * uTint.a + uTint.rgb;
 }
 )",
     // Glyphs: the texture holds coverage only.
@@ -49,18 +51,21 @@ void main() {
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform vec4 uTint;  // the backdrop tint for what lies beneath it: rgb * a + add
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
+    fragColor = vec4(clamp(vColor.rgb, 0.0, 1.0) * uTint.a + uTint.rgb,
+                     vColor.a * texture(uTex, vUv).r);
 }
 )",
     // Plain colour.
     R"(
 in vec2 vUv;
 in vec4 vColor;
+uniform vec4 uTint;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor;
+    fragColor = vec4(clamp(vColor.rgb, 0.0, 1.0) * uTint.a + uTint.rgb, vColor.a);
 }
 )"};
 
@@ -88,6 +93,7 @@ bool UiRenderer::Init(FontAtlas* font, std::string* error) {
         p.id = BuildProgram(kUiVs, kUiFs[k], error);
         if (!p.id) return false;
         p.screen = glGetUniformLocation(p.id, "uScreen");
+        p.tint = glGetUniformLocation(p.id, "uTint");
         const GLint tex = glGetUniformLocation(p.id, "uTex");
         glUseProgram(p.id);
         if (tex >= 0) glUniform1i(tex, 0);
@@ -138,6 +144,7 @@ GLuint UiRenderer::SpriteTexture(const std::shared_ptr<ui::Sprite>& sprite) {
     auto src = s.source.lock();
     if (s.tex && src == sprite && s.revision == sprite->revision) return s.tex;
     if (!s.tex) glGenTextures(1, &s.tex);
+    Flush();  // the batch so far draws with the texture bound now, before the binding changes
     glBindTexture(GL_TEXTURE_2D, s.tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite->width, sprite->height, 0, GL_RGBA,
@@ -423,22 +430,27 @@ bool ScreenRectOf(ui::Graphic& g, ui::Rect& screen) {
 void UiRenderer::Prepare(Application& app, int width, int height) {
     graphics_ = ui::GraphicsInDrawOrder(app);
     backdrop_ = Backdrop{};
-    firstDrawn_ = 0;
-    // From the bottom up: graphics that draw nothing are passed over, plain full-window images
-    // become the backdrop (each blended over the ones below: keep and add compose), anything
-    // else ends the run.
-    for (; firstDrawn_ < graphics_.size(); ++firstDrawn_) {
-        ui::Graphic& g = *graphics_[firstDrawn_];
+    tintBegin_ = tintEnd_ = graphics_.size();
+    // The first plain image over the whole window and the ones right above it (graphics that
+    // draw nothing passed over) become the backdrop, each blended over the ones below: keep and
+    // add compose. Whatever lies beneath them, scene and UI, is drawn with the tint applied.
+    for (size_t i = 0; i < graphics_.size(); ++i) {
+        ui::Graphic& g = *graphics_[i];
         ui::Rect screen;
         if (!ScreenRectOf(g, screen)) continue;
         const Color tint = TintOf(g);
         if (tint.a <= 0.001f) continue;
         const auto* img = dynamic_cast<const ui::Image*>(&g);
-        if (!img || img->sprite || img->type == ui::Image::Type::Filled) break;
-        if (screen.x > 0 || screen.y > 0 || screen.x + screen.width < static_cast<float>(width) ||
-            screen.y + screen.height < static_cast<float>(height)) {
-            break;
+        const bool fullTint = img && !img->sprite && img->type != ui::Image::Type::Filled &&
+                              screen.x <= 0 && screen.y <= 0 &&
+                              screen.x + screen.width >= static_cast<float>(width) &&
+                              screen.y + screen.height >= static_cast<float>(height);
+        if (!fullTint) {
+            if (tintBegin_ < graphics_.size()) break;
+            continue;
         }
+        if (tintBegin_ == graphics_.size()) tintBegin_ = i;
+        tintEnd_ = i + 1;
         // As the blend would: src * a + dst * (1 - a), the colour clamped as a window's is.
         const float a = std::clamp(tint.a, 0.0f, 1.0f);
         const float c[3] = {tint.r, tint.g, tint.b};
@@ -447,6 +459,15 @@ void UiRenderer::Prepare(Application& app, int width, int height) {
             backdrop_.add[k] = backdrop_.add[k] * (1.0f - a) + std::clamp(c[k], 0.0f, 1.0f) * a;
         }
     }
+}
+
+void UiRenderer::SetTint(const Backdrop& tint) {
+    Flush();  // what is batched was meant for the tint before
+    for (const Program& p : programs_) {
+        glUseProgram(p.id);
+        glUniform4f(p.tint, tint.add[0], tint.add[1], tint.add[2], tint.keep);
+    }
+    kindInUse_ = -1;
 }
 
 void UiRenderer::Draw(int width, int height, RenderStats& stats) {
@@ -461,9 +482,8 @@ void UiRenderer::Draw(int width, int height, RenderStats& stats) {
             }
         }
     }
-    if (firstDrawn_ >= graphics_.size()) {
+    if (graphics_.empty()) {
         stats_ = nullptr;
-        graphics_.clear();
         return;
     }
     glDisable(GL_DEPTH_TEST);
@@ -474,11 +494,17 @@ void UiRenderer::Draw(int width, int height, RenderStats& stats) {
         glUseProgram(p.id);
         glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
     }
-    kindInUse_ = kKinds - 1;
     glActiveTexture(GL_TEXTURE0);
     currentTex_ = 0;
     currentAlpha_ = false;
-    for (size_t i = firstDrawn_; i < graphics_.size(); ++i) {
+    SetTint(tintBegin_ > 0 ? backdrop_ : Backdrop{});
+    for (size_t i = 0; i < graphics_.size(); ++i) {
+        if (i == tintBegin_) {
+            // The tints themselves are in what was drawn beneath them; above, colours are plain.
+            if (i > 0) SetTint(Backdrop{});
+            i = tintEnd_ - 1;
+            continue;
+        }
         ui::Graphic* g = graphics_[i];
         ui::Rect screen;
         if (!ScreenRectOf(*g, screen)) continue;

@@ -4,10 +4,10 @@
 // Texts: coloured runs, wrapping inside their rectangle, the nine alignments. Buttons look
 // pressed (darker) while held and greyed out when not interactable.
 //
-// A plain image over the whole window drawn beneath every other graphic (a tint such as a
-// danger overlay) is not blended over the finished scene: Prepare finds it and the scene's
-// passes apply it to every colour they write (`colour * keep + add`), which gives the same
-// picture without a second pass over every pixel.
+// A plain image over the whole window (a tint such as a danger overlay) is not blended over what
+// is drawn beneath it: Prepare finds it, and the scene's passes and the graphics below it apply
+// it to every colour they write (`colour * keep + add`), which gives the same picture without a
+// second pass over every pixel.
 #pragma once
 
 #include <algorithm>
@@ -76,6 +76,7 @@ class UiRenderer {
     void DrawText(const ui::Text& text, const ui::Rect& screen, float scale, Color tint);
     void Use(GLuint texture, bool alphaTexture);
     void Flush();
+    void SetTint(const Backdrop& tint);  // on every program, after drawing what is batched
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
               Color c);
     void Tri(Vec2 a, Vec2 b, Vec2 c, Vec2 ua, Vec2 ub, Vec2 uc, Color col);
@@ -86,6 +87,7 @@ class UiRenderer {
     struct Program {
         GLuint id = 0;
         GLint screen = -1;
+        GLint tint = -1;
     };
     Program programs_[kKinds];
     int kindInUse_ = kPlain;
@@ -96,7 +98,9 @@ class UiRenderer {
     std::unordered_map<const ui::Sprite*, SpriteTex> sprites_;
     RenderStats* stats_ = nullptr;
     std::vector<ui::Graphic*> graphics_;  // this frame's, in drawing order
-    size_t firstDrawn_ = 0;               // graphics_ before it are folded into backdrop_
+    // graphics_[tintBegin_, tintEnd_) are folded into backdrop_ (both the size when none); the
+    // graphics before them are drawn with it.
+    size_t tintBegin_ = 0, tintEnd_ = 0;
     Backdrop backdrop_;
     int frames_ = 0;
 };

@@ -119,10 +119,11 @@ TEST_F(WindowTest, TheSameShadersRunOnOpenGlEs3) {
     EXPECT_GT(loop.renderer()->stats().drawCalls, 10);
 }
 
-// A tint over the whole window beneath the other graphics is applied by the scene's passes
-// instead of being blended over the finished frame: the picture must be the one the blend gives
-// (sky, lit and patterned surfaces, outlines, the see-through body, smoke, and the UI above).
-TEST_F(WindowTest, AFullWindowTintUnderTheUiLooksAsIfBlendedOverTheScene) {
+// A tint over the whole window is applied by the scene's passes and by the graphics beneath it
+// instead of being blended over them: the picture must be the one the blend gives (sky, lit and
+// patterned surfaces, outlines, the see-through body, smoke, sprites, fills and texts beneath,
+// and a square drawn above the tint, untinted).
+TEST_F(WindowTest, AFullWindowTintLooksAsIfBlendedOverWhatIsBeneathIt) {
     SceneWindow scene;
     ASSERT_TRUE(scene.Open()) << scene.error;
     SdlWindowLoop& loop = *scene.loop;
@@ -131,12 +132,17 @@ TEST_F(WindowTest, AFullWindowTintUnderTheUiLooksAsIfBlendedOverTheScene) {
     ASSERT_TRUE(loop.ReadFrame(plain.px, plain.w, plain.h));
 
     GameObject* canvasObj = GameObject::Create("TintCanvas");
-    canvasObj->AddComponent<ui::Canvas>()->sortingOrder = -100;  // beneath the scene's canvas
+    canvasObj->AddComponent<ui::Canvas>()->sortingOrder = 100;  // above the scene's canvas
     ui::RectTransform::Of(canvasObj);
     GameObject* tintObj = GameObject::Create("Tint", &canvasObj->transform());
     ui::RectTransform::Of(tintObj)->Stretch();
     auto* tint = tintObj->AddComponent<ui::Image>();
     tint->color = {0.9f, 0.05f, 0.05f, 0.28f};
+    GameObject* above = GameObject::Create("Above", &canvasObj->transform());
+    auto* aboveRect = ui::RectTransform::Of(above);
+    aboveRect->anchorMin = aboveRect->anchorMax = {0.5f, 0.5f};
+    aboveRect->sizeDelta = {40, 40};
+    above->AddComponent<ui::Image>()->color = {0.2f, 0.4f, 1.0f, 0.5f};
     Picture folded;
     ASSERT_TRUE(loop.ReadFrame(folded.px, folded.w, folded.h));
     const int foldedQuads = loop.renderer()->stats().uiQuads;
