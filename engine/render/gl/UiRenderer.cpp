@@ -155,8 +155,27 @@ GLuint UiRenderer::SpriteTexture(const std::shared_ptr<ui::Sprite>& sprite) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     s.revision = sprite->revision;
     s.source = sprite;
+    s.flatCentre = FlatCentre(*sprite, s.centre);
     currentTex_ = 0;  // the binding changed under the batch
     return s.tex;
+}
+
+bool UiRenderer::FlatCentre(const ui::Sprite& sprite, Color& colour) {
+    const auto& b = sprite.border;
+    if (b.empty()) return false;
+    const int x0 = std::max(b.left - 1, 0), x1 = std::min(sprite.width - b.right + 1, sprite.width);
+    const int y0 = std::max(b.top - 1, 0),
+              y1 = std::min(sprite.height - b.bottom + 1, sprite.height);
+    if (x0 >= x1 || y0 >= y1) return false;
+    const uint8_t* first = &sprite.pixels[(static_cast<size_t>(y0) * sprite.width + x0) * 4];
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = &sprite.pixels[(static_cast<size_t>(y) * sprite.width + x) * 4];
+            if (!std::equal(p, p + 4, first)) return false;
+        }
+    }
+    colour = {first[0] / 255.0f, first[1] / 255.0f, first[2] / 255.0f, first[3] / 255.0f};
+    return true;
 }
 
 void UiRenderer::Use(GLuint texture, bool alphaTexture) {
@@ -243,8 +262,15 @@ void UiRenderer::DrawImage(const ui::Image& image, const ui::Rect& r0, Color c) 
         float ys[4] = {y0, y0 + t, y1 - bo, y1};
         float us[4] = {0, static_cast<float>(b.left) / sw, 1 - static_cast<float>(b.right) / sw, 1};
         float vs[4] = {0, static_cast<float>(b.top) / sh, 1 - static_cast<float>(b.bottom) / sh, 1};
+        const SpriteTex& st = sprites_[sprite.get()];
         for (int j = 0; j < 3; ++j) {
             for (int i = 0; i < 3; ++i) {
+                if (i == 1 && j == 1 && st.flatCentre) {
+                    Use(white_, false);
+                    Quad(xs[1], ys[1], xs[2], ys[2], 0, 0, 1, 1, Mul(c, st.centre));
+                    Use(tex, false);
+                    continue;
+                }
                 Quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], c);
             }
         }

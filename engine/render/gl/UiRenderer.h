@@ -70,7 +70,12 @@ class UiRenderer {
         GLuint tex = 0;
         uint64_t revision = 0;
         std::weak_ptr<ui::Sprite> source;
+        // A nine-slice sprite whose centre (with a texel around it, which filtering reaches) is
+        // one colour: the centre is drawn as a plain quad, with no texture to sample.
+        bool flatCentre = false;
+        Color centre;
     };
+    static bool FlatCentre(const ui::Sprite& sprite, Color& colour);
     static Color TintOf(const ui::Graphic& g);
     void DrawImage(const ui::Image& image, const ui::Rect& screen, Color tint);
     void DrawText(const ui::Text& text, const ui::Rect& screen, float scale, Color tint);
