@@ -35,9 +35,10 @@ namespace {
 // the rasteriser (Mesa's llvmpipe on machines without a GPU) only interpolates a colour. Local
 // lights fall off across a face, so they stay per pixel, in the variant compiled with
 // LOCAL_LIGHTS (drawn only while such a light is near). PATTERN adds the surface pattern, mapped
-// from world space on the plane each face looks along. Fog is per pixel from the interpolated
-// offset to the camera (a distance does not interpolate linearly across a large floor), in the
-// variant compiled with FOG, drawn only for meshes that reach beyond where the fog starts.
+// from world space on the plane each face looks along. Fog is per pixel from the distance to the
+// camera (which does not interpolate linearly across a large floor), found from the pixel's view
+// ray and its depth, in the variant compiled with FOG, drawn only for meshes that reach beyond
+// where the fog starts.
 const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -52,9 +53,6 @@ uniform vec3 uSunDir;      // towards the sun
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform float uPatternScale;  // repeats per metre
-#ifdef FOG
-out vec3 vToCam;
-#endif
 out vec4 vColor;  // base colour, lit unless LOCAL_LIGHTS
 #ifdef PATTERN
 out vec2 vUv;
@@ -67,9 +65,6 @@ out vec3 vLight;  // sun and ambient
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vec3 n = normalize(uNormalMat * aNormal);
-#ifdef FOG
-    vToCam = world.xyz - uCamPos;
-#endif
     vec4 base = aColor * uColor;
     // Hemispheric ambient: a little brighter from the sky, so shapes read without shadows.
     vec3 light = uAmbient * (0.75 + 0.25 * n.y);
@@ -110,10 +105,11 @@ uniform vec4 uPointColor[4];  // rgb * intensity
 uniform vec4 uPointDir[4];    // spot axis, cos of half angle (-2 for a point light)
 #endif
 #ifdef FOG
-in vec3 vToCam;
 uniform vec4 uFogColor;
-uniform vec2 uFog;  // start, 1 / (end - start)
+uniform vec2 uFog;     // start, 1 / (end - start)
+uniform vec4 uFogRay;  // window pixel to view ray: xy * pixel + zw (z of the ray is 1)
 #endif
+uniform vec4 uTint;  // the window's backdrop tint: rgb * a + add (see UiRenderer)
 out vec4 fragColor;
 void main() {
     vec3 rgb = vColor.rgb;
@@ -139,9 +135,13 @@ void main() {
     rgb *= texture(uPatterns, vec3(vUv, uPattern)).rgb * 1.25;
 #endif
 #ifdef FOG
-    rgb = mix(rgb, uFogColor.rgb, clamp((length(vToCam) - uFog.x) * uFog.y, 0.0, 1.0));
+    // The distance to the camera from the pixel's view ray and depth (1 / w is the depth along
+    // the view axis): no offset to interpolate per pixel.
+    float dist = length(vec3(gl_FragCoord.xy * uFogRay.xy + uFogRay.zw, 1.0)) / gl_FragCoord.w;
+    rgb = mix(rgb, uFogColor.rgb, clamp((dist - uFog.x) * uFog.y, 0.0, 1.0));
 #endif
-    fragColor = vec4(rgb, vColor.a);
+    // Clamped first, as the window would clamp it before a tint is blended over it.
+    fragColor = vec4(clamp(rgb, 0.0, 1.0) * uTint.a + uTint.rgb, vColor.a);
 }
 )";
 
@@ -175,9 +175,10 @@ void main() {
 
 const char* kFlatFs = R"(
 uniform vec4 uColor;
+uniform vec4 uTint;
 out vec4 fragColor;
 void main() {
-    fragColor = uColor;
+    fragColor = vec4(clamp(uColor.rgb, 0.0, 1.0) * uTint.a + uTint.rgb, uColor.a);
 }
 )";
 
@@ -196,7 +197,7 @@ const char* kSkyFs = R"(
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor;
+    fragColor = vColor;  // the rows' colours come tinted
 }
 )";
 
@@ -217,7 +218,7 @@ void main() {
 
 const char* kSoftFs = R"(
 in vec2 vUv;
-in vec4 vColor;
+in vec4 vColor;  // tinted already
 out vec4 fragColor;
 void main() {
     float r = length(vUv * 2.0 - 1.0);
@@ -252,13 +253,14 @@ struct GlRenderer::Impl {
     struct LitProgram {
         GLuint id = 0;
         GLint model, normalMat, viewProj, camPos, color, emission, sunDir, sunColor, ambient,
-            patternScale, pattern, pointCount, pointPos, pointColor, pointDir, fogColor, fog;
+            patternScale, pattern, pointCount, pointPos, pointColor, pointDir, fogColor, fog,
+            fogRay, tint;
     };
     static constexpr int kPatterned = 1, kLocalLights = 2, kFogged = 4, kLitVariants = 8;
     LitProgram lit[kLitVariants];
     struct {
         GLuint id = 0;
-        GLint model, normalMat, viewProj, inflate, meshCentre, viewport, color;
+        GLint model, normalMat, viewProj, inflate, meshCentre, viewport, color, tint;
     } flat;
     // The program DrawMesh sets its matrices on.
     GLint drawModel = -1, drawNormalMat = -1;
@@ -499,8 +501,9 @@ struct GlRenderer::Impl {
     }
 
     // The frame's camera, lights and fog, on every variant of the lit program and on the flat
-    // one; `w` x `h` is the camera's viewport in pixels (the outlines' width is in pixels).
-    void SetFrameUniforms(RenderWorld* world, int w, int h) {
+    // one; the camera's viewport is `w` x `h` pixels from (`x`, `y`) (the outlines' width is in
+    // pixels), `tanHalf` the tangent of half its vertical field of view.
+    void SetFrameUniforms(RenderWorld* world, int x, int y, int w, int h, float tanHalf) {
         glm::vec3 sunDir{0.3f, 0.8f, 0.5f}, sunColor{0.0f};
         if (world) {
             if (Light* sun = world->sun()) {
@@ -537,6 +540,14 @@ struct GlRenderer::Impl {
             }
         }
         const float fogSpan = std::max(rs.fogEnd - rs.fogStart, 1e-3f);
+        const UiRenderer::Backdrop& tint = ui.backdrop();
+        // A window pixel's view ray (x, y, 1): the viewport's corners lie at +-tan of half the
+        // field of view.
+        const float tanY = tanHalf, tanX = tanHalf * static_cast<float>(w) / static_cast<float>(h);
+        const glm::vec4 fogRay{2.0f * tanX / static_cast<float>(w),
+                               2.0f * tanY / static_cast<float>(h),
+                               -tanX - 2.0f * tanX * static_cast<float>(x) / static_cast<float>(w),
+                               -tanY - 2.0f * tanY * static_cast<float>(y) / static_cast<float>(h)};
         for (const LitProgram& p : lit) {
             glUseProgram(p.id);
             glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -546,15 +557,18 @@ struct GlRenderer::Impl {
             glUniform3f(p.ambient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
             glUniform4f(p.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, 1);
             glUniform2f(p.fog, rs.fogStart, 1.0f / fogSpan);
+            glUniform4fv(p.fogRay, 1, glm::value_ptr(fogRay));
             glUniform1i(p.pointCount, n);
             glUniform4fv(p.pointPos, 4, glm::value_ptr(pos[0]));
             glUniform4fv(p.pointColor, 4, glm::value_ptr(col[0]));
             glUniform4fv(p.pointDir, 4, glm::value_ptr(dir[0]));
+            glUniform4f(p.tint, tint.add[0], tint.add[1], tint.add[2], tint.keep);
         }
         glUseProgram(flat.id);
         glUniformMatrix4fv(flat.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniform2f(flat.viewport, static_cast<float>(w), static_cast<float>(h));
         glUniform1f(flat.inflate, 0.0f);
+        glUniform4f(flat.tint, tint.add[0], tint.add[1], tint.add[2], tint.keep);
         litInUse = -1;
     }
     std::vector<std::pair<float, Light*>> locals;
@@ -635,7 +649,8 @@ struct GlRenderer::Impl {
             const float y = -1.0f + 2.0f * static_cast<float>(i) / kRows;
             const glm::vec3 dir = glm::normalize(fwd + up * (y * tanHalf));
             const float k = std::clamp(dir.y * 1.6f, 0.0f, 1.0f);
-            const glm::vec3 c = glm::mix(low, zenith, std::sqrt(k));
+            const glm::vec3 g = glm::mix(low, zenith, std::sqrt(k));
+            const Color c = ui.backdrop().Apply(Color{g.r, g.g, g.b, 1.0f});
             for (int side = 0; side < 2; ++side) {
                 float* v = &verts[(i * 2 + side) * 6];
                 v[0] = side ? 1.0f : -1.0f;
@@ -776,6 +791,7 @@ struct GlRenderer::Impl {
     }
 
     void PushQuad(glm::vec3 c, glm::vec3 a, glm::vec3 b, Color col) {
+        col = ui.backdrop().Apply(col);
         glm::vec3 p[4] = {c - a - b, c + a - b, c + a + b, c - a + b};
         const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int k : {0, 1, 2, 0, 2, 3}) {
@@ -902,6 +918,8 @@ bool GlRenderer::Init(const std::string& fontOverride, std::string* error) {
         p.pointDir = loc("uPointDir");
         p.fogColor = loc("uFogColor");
         p.fog = loc("uFog");
+        p.fogRay = loc("uFogRay");
+        p.tint = loc("uTint");
         glUseProgram(p.id);
         glUniform1i(loc("uPatterns"), 1);  // texture unit 1: the UI keeps unit 0
     }
@@ -916,6 +934,7 @@ bool GlRenderer::Init(const std::string& fontOverride, std::string* error) {
         m.flat.meshCentre = loc("uMeshCentre");
         m.flat.viewport = loc("uViewport");
         m.flat.color = loc("uColor");
+        m.flat.tint = loc("uTint");
     }
     glUseProgram(0);
     m.soft = BuildProgram(kSoftVs, kSoftFs, error);
@@ -961,6 +980,9 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (++m.frames % 600 == 0) m.CollectMeshes();
+    // The UI's full-window tints first: every colour of the scene is written with them.
+    m.ui.Prepare(app, width, height);
+    const UiRenderer::Backdrop& tint = m.ui.backdrop();
 
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
@@ -996,12 +1018,13 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
             cam->pixelHeight = height;
             glViewport(vx, vy, vw, vh);
             if (vx != 0 || vy != 0 || vw != width || vh != height) {
-                glClearColor(0, 0, 0, 1);
+                const Color black = tint.Apply(Color::Black());
+                glClearColor(black.r, black.g, black.b, 1);
                 glClear(GL_COLOR_BUFFER_BIT);
                 glEnable(GL_SCISSOR_TEST);
                 glScissor(vx, vy, vw, vh);
             }
-            Color bg = cam->backgroundColor;
+            const Color bg = tint.Apply(cam->backgroundColor);
             glClearColor(bg.r, bg.g, bg.b, 1);
             glClear(GL_COLOR_BUFFER_BIT);
             glDisable(GL_SCISSOR_TEST);
@@ -1031,7 +1054,7 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
             glFrontFace(GL_CW);
             glDisable(GL_BLEND);
 
-            m.SetFrameUniforms(world, vw, vh);
+            m.SetFrameUniforms(world, vx, vy, vw, vh, std::tan(glm::radians(fov) * 0.5f));
             m.Collect(*world);
             m.MeasureWatched(app, vx, height - vy - vh, vw, vh);
             for (const DrawItem& it : m.opaque) {
@@ -1054,13 +1077,14 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
         }
     }
     if (!colourCleared) {
-        glClearColor(0, 0, 0, 1);
+        const Color black = tint.Apply(Color::Black());
+        glClearColor(black.r, black.g, black.b, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         m.EndPass(RenderPass::Clear);
     }
     glViewport(0, 0, width, height);
     m.font.BeginFrame();
-    m.ui.Draw(app, width, height, m.stats);
+    m.ui.Draw(width, height, m.stats);
     m.EndPass(RenderPass::Ui);
     glBindVertexArray(0);
 }

@@ -7,7 +7,9 @@
 // variant that has only what it needs: pattern or not, local lights or not, fog or not); ground
 // shadow blobs; outlines (stencil mask, then the meshes inflated by the outline width in screen
 // space); translucent meshes back to front (a depth pre-pass per object so a see-through character
-// shows no inner faces); billboard particles; the UI canvases on top. Costs: one draw call per
+// shows no inner faces); billboard particles; the UI canvases on top. A plain tint over the whole
+// window (a danger overlay) is applied by the scene's passes and the UI beneath it to each colour
+// they write, so it costs no extra pass over the window's pixels. Costs: one draw call per
 // visible mesh renderer (two when translucent, two more per outlined one); particles and UI are
 // batched per texture. Meshes and sprites upload once and again only when their version changes.
 #pragma once

@@ -39,9 +39,11 @@ const char* kUiFs[UiRenderer::kKinds] = {
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform vec4 uTint;  // the backdrop tint for what lies beneath it: rgb * a + add
 out vec4 fragColor;
 void main() {
     fragColor = vColor * texture(uTex, vUv);
+    fragColor.rgb = clamp(fragColor.rgb, 0.0, 1.0) * uTint.a + uTint.rgb;
 }
 )",
     // Glyphs: the texture holds coverage only.
@@ -49,18 +51,21 @@ void main() {
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform vec4 uTint;  // the backdrop tint for what lies beneath it: rgb * a + add
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
+    fragColor = vec4(clamp(vColor.rgb, 0.0, 1.0) * uTint.a + uTint.rgb,
+                     vColor.a * texture(uTex, vUv).r);
 }
 )",
     // Plain colour.
     R"(
 in vec2 vUv;
 in vec4 vColor;
+uniform vec4 uTint;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor;
+    fragColor = vec4(clamp(vColor.rgb, 0.0, 1.0) * uTint.a + uTint.rgb, vColor.a);
 }
 )"};
 
@@ -88,6 +93,7 @@ bool UiRenderer::Init(FontAtlas* font, std::string* error) {
         p.id = BuildProgram(kUiVs, kUiFs[k], error);
         if (!p.id) return false;
         p.screen = glGetUniformLocation(p.id, "uScreen");
+        p.tint = glGetUniformLocation(p.id, "uTint");
         const GLint tex = glGetUniformLocation(p.id, "uTex");
         glUseProgram(p.id);
         if (tex >= 0) glUniform1i(tex, 0);
@@ -138,6 +144,7 @@ GLuint UiRenderer::SpriteTexture(const std::shared_ptr<ui::Sprite>& sprite) {
     auto src = s.source.lock();
     if (s.tex && src == sprite && s.revision == sprite->revision) return s.tex;
     if (!s.tex) glGenTextures(1, &s.tex);
+    Flush();  // the batch so far draws with the texture bound now, before the binding changes
     glBindTexture(GL_TEXTURE_2D, s.tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite->width, sprite->height, 0, GL_RGBA,
@@ -148,8 +155,27 @@ GLuint UiRenderer::SpriteTexture(const std::shared_ptr<ui::Sprite>& sprite) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     s.revision = sprite->revision;
     s.source = sprite;
+    s.flatCentre = FlatCentre(*sprite, s.centre);
     currentTex_ = 0;  // the binding changed under the batch
     return s.tex;
+}
+
+bool UiRenderer::FlatCentre(const ui::Sprite& sprite, Color& colour) {
+    const auto& b = sprite.border;
+    if (b.empty()) return false;
+    const int x0 = std::max(b.left - 1, 0), x1 = std::min(sprite.width - b.right + 1, sprite.width);
+    const int y0 = std::max(b.top - 1, 0),
+              y1 = std::min(sprite.height - b.bottom + 1, sprite.height);
+    if (x0 >= x1 || y0 >= y1) return false;
+    const uint8_t* first = &sprite.pixels[(static_cast<size_t>(y0) * sprite.width + x0) * 4];
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = &sprite.pixels[(static_cast<size_t>(y) * sprite.width + x) * 4];
+            if (!std::equal(p, p + 4, first)) return false;
+        }
+    }
+    colour = {first[0] / 255.0f, first[1] / 255.0f, first[2] / 255.0f, first[3] / 255.0f};
+    return true;
 }
 
 void UiRenderer::Use(GLuint texture, bool alphaTexture) {
@@ -236,8 +262,15 @@ void UiRenderer::DrawImage(const ui::Image& image, const ui::Rect& r0, Color c) 
         float ys[4] = {y0, y0 + t, y1 - bo, y1};
         float us[4] = {0, static_cast<float>(b.left) / sw, 1 - static_cast<float>(b.right) / sw, 1};
         float vs[4] = {0, static_cast<float>(b.top) / sh, 1 - static_cast<float>(b.bottom) / sh, 1};
+        const SpriteTex& st = sprites_[sprite.get()];
         for (int j = 0; j < 3; ++j) {
             for (int i = 0; i < 3; ++i) {
+                if (i == 1 && j == 1 && st.flatCentre) {
+                    Use(white_, false);
+                    Quad(xs[1], ys[1], xs[2], ys[2], 0, 0, 1, 1, Mul(c, st.centre));
+                    Use(tex, false);
+                    continue;
+                }
                 Quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], c);
             }
         }
@@ -392,9 +425,79 @@ void UiRenderer::DrawText(const ui::Text& text, const ui::Rect& r, float scale, 
     }
 }
 
-void UiRenderer::Draw(Application& app, int width, int height, RenderStats& stats) {
+Color UiRenderer::TintOf(const ui::Graphic& g) {
+    Color tint = g.color;
+    // A button tints its own graphic: darker while held, faded when disabled.
+    if (auto* b = g.gameObject()->GetComponent<ui::Button>()) {
+        if (!b->interactable)
+            tint = Mul(tint, Color{0.78f, 0.78f, 0.78f, 0.5f});
+        else if (b->pressed())
+            tint = Mul(tint, Color{0.78f, 0.78f, 0.78f, 1.0f});
+    } else if (auto* pb = g.gameObject()->GetComponentInParent<ui::Button>();
+               pb && !pb->interactable) {
+        tint.a *= 0.5f;  // the label of a disabled button fades with it
+    }
+    return tint;
+}
+
+namespace {
+
+// The window rectangle of a graphic, false when it has none worth drawing.
+bool ScreenRectOf(ui::Graphic& g, ui::Rect& screen) {
+    ui::RectTransform* rt = g.rectTransform();
+    if (!rt) return false;
+    screen = rt->GetScreenRect();
+    return screen.width > 0 && screen.height > 0 && std::isfinite(screen.x) &&
+           std::isfinite(screen.y);
+}
+
+}  // namespace
+
+void UiRenderer::Prepare(Application& app, int width, int height) {
+    graphics_ = ui::GraphicsInDrawOrder(app);
+    backdrop_ = Backdrop{};
+    tintBegin_ = tintEnd_ = graphics_.size();
+    // The first plain image over the whole window and the ones right above it (graphics that
+    // draw nothing passed over) become the backdrop, each blended over the ones below: keep and
+    // add compose. Whatever lies beneath them, scene and UI, is drawn with the tint applied.
+    for (size_t i = 0; i < graphics_.size(); ++i) {
+        ui::Graphic& g = *graphics_[i];
+        ui::Rect screen;
+        if (!ScreenRectOf(g, screen)) continue;
+        const Color tint = TintOf(g);
+        if (tint.a <= 0.001f) continue;
+        const auto* img = dynamic_cast<const ui::Image*>(&g);
+        const bool fullTint = img && !img->sprite && img->type != ui::Image::Type::Filled &&
+                              screen.x <= 0 && screen.y <= 0 &&
+                              screen.x + screen.width >= static_cast<float>(width) &&
+                              screen.y + screen.height >= static_cast<float>(height);
+        if (!fullTint) {
+            if (tintBegin_ < graphics_.size()) break;
+            continue;
+        }
+        if (tintBegin_ == graphics_.size()) tintBegin_ = i;
+        tintEnd_ = i + 1;
+        // As the blend would: src * a + dst * (1 - a), the colour clamped as a window's is.
+        const float a = std::clamp(tint.a, 0.0f, 1.0f);
+        const float c[3] = {tint.r, tint.g, tint.b};
+        backdrop_.keep *= 1.0f - a;
+        for (int k = 0; k < 3; ++k) {
+            backdrop_.add[k] = backdrop_.add[k] * (1.0f - a) + std::clamp(c[k], 0.0f, 1.0f) * a;
+        }
+    }
+}
+
+void UiRenderer::SetTint(const Backdrop& tint) {
+    Flush();  // what is batched was meant for the tint before
+    for (const Program& p : programs_) {
+        glUseProgram(p.id);
+        glUniform4f(p.tint, tint.add[0], tint.add[1], tint.add[2], tint.keep);
+    }
+    kindInUse_ = -1;
+}
+
+void UiRenderer::Draw(int width, int height, RenderStats& stats) {
     stats_ = &stats;
-    std::vector<ui::Graphic*> graphics = ui::GraphicsInDrawOrder(app);
     if (++frames_ % 600 == 0) {
         for (auto it = sprites_.begin(); it != sprites_.end();) {
             if (it->second.source.expired()) {
@@ -405,7 +508,10 @@ void UiRenderer::Draw(Application& app, int width, int height, RenderStats& stat
             }
         }
     }
-    if (graphics.empty()) return;
+    if (graphics_.empty()) {
+        stats_ = nullptr;
+        return;
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -414,33 +520,25 @@ void UiRenderer::Draw(Application& app, int width, int height, RenderStats& stat
         glUseProgram(p.id);
         glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
     }
-    kindInUse_ = kKinds - 1;
     glActiveTexture(GL_TEXTURE0);
     currentTex_ = 0;
     currentAlpha_ = false;
-    for (ui::Graphic* g : graphics) {
-        ui::RectTransform* rt = g->rectTransform();
-        if (!rt) continue;
-        ui::Rect screen = rt->GetScreenRect();
-        if (!(screen.width > 0 && screen.height > 0) || !std::isfinite(screen.x) ||
-            !std::isfinite(screen.y)) {
+    SetTint(tintBegin_ > 0 ? backdrop_ : Backdrop{});
+    for (size_t i = 0; i < graphics_.size(); ++i) {
+        if (i == tintBegin_) {
+            // The tints themselves are in what was drawn beneath them; above, colours are plain.
+            if (i > 0) SetTint(Backdrop{});
+            i = tintEnd_ - 1;
             continue;
         }
-        Color tint = g->color;
-        // A button tints its own graphic: darker while held, faded when disabled.
-        if (auto* b = g->gameObject()->GetComponent<ui::Button>()) {
-            if (!b->interactable)
-                tint = Mul(tint, Color{0.78f, 0.78f, 0.78f, 0.5f});
-            else if (b->pressed())
-                tint = Mul(tint, Color{0.78f, 0.78f, 0.78f, 1.0f});
-        } else if (auto* pb = g->gameObject()->GetComponentInParent<ui::Button>();
-                   pb && !pb->interactable) {
-            tint.a *= 0.5f;  // the label of a disabled button fades with it
-        }
+        ui::Graphic* g = graphics_[i];
+        ui::Rect screen;
+        if (!ScreenRectOf(*g, screen)) continue;
+        const Color tint = TintOf(*g);
         if (auto* img = dynamic_cast<ui::Image*>(g)) {
             DrawImage(*img, screen, tint);
         } else if (auto* txt = dynamic_cast<ui::Text*>(g)) {
-            ui::Rect local = rt->rect();
+            ui::Rect local = g->rectTransform()->rect();
             float scale = local.height > 0 ? screen.height / local.height : 1.0f;
             DrawText(*txt, screen, scale, tint);
         }
@@ -448,6 +546,7 @@ void UiRenderer::Draw(Application& app, int width, int height, RenderStats& stat
     Flush();
     glDisable(GL_BLEND);
     stats_ = nullptr;
+    graphics_.clear();  // objects may go before the next frame
 }
 
 }  // namespace eng::gl

@@ -3,8 +3,14 @@
 // changes), colour and alpha, nine-slice borders, fills (horizontal, vertical, radial).
 // Texts: coloured runs, wrapping inside their rectangle, the nine alignments. Buttons look
 // pressed (darker) while held and greyed out when not interactable.
+//
+// A plain image over the whole window (a tint such as a danger overlay) is not blended over what
+// is drawn beneath it: Prepare finds it, and the scene's passes and the graphics below it apply
+// it to every colour they write (`colour * keep + add`), which gives the same picture without a
+// second pass over every pixel.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -15,6 +21,7 @@
 namespace eng {
 class Application;
 namespace ui {
+class Graphic;
 class Image;
 class Text;
 struct Rect;
@@ -35,7 +42,22 @@ class UiRenderer {
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     bool Init(FontAtlas* font, std::string* error);
-    void Draw(Application& app, int width, int height, RenderStats& stats);
+    // The tint of the whole window that the scene's passes apply: rgb' = rgb * keep + add.
+    struct Backdrop {
+        float keep = 1.0f;
+        float add[3] = {0.0f, 0.0f, 0.0f};
+        // `c` clamped first, as the window clamps a colour before a tint is blended over it.
+        Color Apply(Color c) const {
+            auto k = [&](float v, int i) { return std::clamp(v, 0.0f, 1.0f) * keep + add[i]; };
+            return {k(c.r, 0), k(c.g, 1), k(c.b, 2), c.a};
+        }
+    };
+    // Collects the frame's graphics and folds the full-window tints at the bottom of the
+    // draw order into backdrop(); call before the scene is drawn, then Draw.
+    void Prepare(Application& app, int width, int height);
+    const Backdrop& backdrop() const { return backdrop_; }
+    // Draws the graphics Prepare collected, less the folded tints.
+    void Draw(int width, int height, RenderStats& stats);
 
     // The kinds of batch, each drawn by its own program.
     enum Kind { kSprites, kGlyphs, kPlain, kKinds };
@@ -48,11 +70,18 @@ class UiRenderer {
         GLuint tex = 0;
         uint64_t revision = 0;
         std::weak_ptr<ui::Sprite> source;
+        // A nine-slice sprite whose centre (with a texel around it, which filtering reaches) is
+        // one colour: the centre is drawn as a plain quad, with no texture to sample.
+        bool flatCentre = false;
+        Color centre;
     };
+    static bool FlatCentre(const ui::Sprite& sprite, Color& colour);
+    static Color TintOf(const ui::Graphic& g);
     void DrawImage(const ui::Image& image, const ui::Rect& screen, Color tint);
     void DrawText(const ui::Text& text, const ui::Rect& screen, float scale, Color tint);
     void Use(GLuint texture, bool alphaTexture);
     void Flush();
+    void SetTint(const Backdrop& tint);  // on every program, after drawing what is batched
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
               Color c);
     void Tri(Vec2 a, Vec2 b, Vec2 c, Vec2 ua, Vec2 ub, Vec2 uc, Color col);
@@ -63,6 +92,7 @@ class UiRenderer {
     struct Program {
         GLuint id = 0;
         GLint screen = -1;
+        GLint tint = -1;
     };
     Program programs_[kKinds];
     int kindInUse_ = kPlain;
@@ -72,6 +102,11 @@ class UiRenderer {
     std::vector<Vert> verts_;
     std::unordered_map<const ui::Sprite*, SpriteTex> sprites_;
     RenderStats* stats_ = nullptr;
+    std::vector<ui::Graphic*> graphics_;  // this frame's, in drawing order
+    // graphics_[tintBegin_, tintEnd_) are folded into backdrop_ (both the size when none); the
+    // graphics before them are drawn with it.
+    size_t tintBegin_ = 0, tintEnd_ = 0;
+    Backdrop backdrop_;
     int frames_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "tests/support/window/Picture.h"
 #include "tests/support/window/RenderTestScene.h"
 #include "tests/support/window/WindowTest.h"
@@ -115,6 +117,51 @@ TEST_F(WindowTest, TheSameShadersRunOnOpenGlEs3) {
         pic.Count(Layout::kTextX, Layout::kTextY, Layout::kTextW, Layout::kTextH, 0, 255, 0, 40),
         100);  // the glyph atlas (single-channel texture) works too
     EXPECT_GT(loop.renderer()->stats().drawCalls, 10);
+}
+
+// A tint over the whole window is applied by the scene's passes and by the graphics beneath it
+// instead of being blended over them: the picture must be the one the blend gives (sky, lit and
+// patterned surfaces, outlines, the see-through body, smoke, sprites, fills and texts beneath,
+// and a square drawn above the tint, untinted).
+TEST_F(WindowTest, AFullWindowTintLooksAsIfBlendedOverWhatIsBeneathIt) {
+    SceneWindow scene;
+    ASSERT_TRUE(scene.Open()) << scene.error;
+    SdlWindowLoop& loop = *scene.loop;
+    loop.Frame(1.0 / 60, true);
+    Picture plain;
+    ASSERT_TRUE(loop.ReadFrame(plain.px, plain.w, plain.h));
+
+    GameObject* canvasObj = GameObject::Create("TintCanvas");
+    canvasObj->AddComponent<ui::Canvas>()->sortingOrder = 100;  // above the scene's canvas
+    ui::RectTransform::Of(canvasObj);
+    GameObject* tintObj = GameObject::Create("Tint", &canvasObj->transform());
+    ui::RectTransform::Of(tintObj)->Stretch();
+    auto* tint = tintObj->AddComponent<ui::Image>();
+    tint->color = {0.9f, 0.05f, 0.05f, 0.28f};
+    GameObject* above = GameObject::Create("Above", &canvasObj->transform());
+    auto* aboveRect = ui::RectTransform::Of(above);
+    aboveRect->anchorMin = aboveRect->anchorMax = {0.5f, 0.5f};
+    aboveRect->sizeDelta = {40, 40};
+    above->AddComponent<ui::Image>()->color = {0.2f, 0.4f, 1.0f, 0.5f};
+    Picture folded;
+    ASSERT_TRUE(loop.ReadFrame(folded.px, folded.w, folded.h));
+    const int foldedQuads = loop.renderer()->stats().uiQuads;
+    // With a white sprite the same tint is an ordinary sprite, blended over the scene.
+    tint->sprite = ui::Sprite::Create("white", 4, 4, Color::White());
+    Picture blended;
+    ASSERT_TRUE(loop.ReadFrame(blended.px, blended.w, blended.h));
+    EXPECT_EQ(foldedQuads + 1, loop.renderer()->stats().uiQuads);  // no quad for the tint
+
+    ASSERT_EQ(folded.px.size(), blended.px.size());
+    int worst = 0, redder = 0;
+    for (size_t i = 0; i < folded.px.size(); i += 4) {
+        for (size_t k = 0; k < 3; ++k) {
+            worst = std::max(worst, std::abs(folded.px[i + k] - blended.px[i + k]));
+        }
+        if (folded.px[i] > plain.px[i] + 20 || folded.px[i + 2] + 20 < plain.px[i + 2]) ++redder;
+    }
+    EXPECT_LE(worst, 2);                         // rounding: one blend of 8-bit colours less
+    EXPECT_GT(redder, folded.w * folded.h / 2);  // and the tint is there
 }
 
 void Key(SDL_Keycode key, bool down) {
