@@ -244,6 +244,7 @@ struct DrawItem {
     glm::mat4 model;
     float distance;  // to the camera, for sorting the translucent ones
     bool fogged;     // some of it may lie beyond where the fog starts
+    bool nearLight;  // some local light of the frame reaches it
 };
 
 }  // namespace
@@ -264,8 +265,10 @@ struct GlRenderer::Impl {
     } flat;
     // The program DrawMesh sets its matrices on.
     GLint drawModel = -1, drawNormalMat = -1;
-    int litInUse = -1;         // the lit variant in use, -1 when another program is
-    bool localLights = false;  // a local light shines this frame
+    int litInUse = -1;  // the lit variant in use, -1 when another program is
+    // The frame's local lights (at most four): centre and range, where their light ends.
+    glm::vec4 lightReach[4]{};
+    int lightCount = 0;
     GLuint soft = 0;
     GLint softViewProj = -1;
     GLuint softVao = 0, softVbo = 0;
@@ -526,11 +529,12 @@ struct GlRenderer::Impl {
         }
         std::sort(locals.begin(), locals.end(), [](auto& a, auto& b) { return a.first < b.first; });
         int n = std::min<int>(4, static_cast<int>(locals.size()));
-        localLights = n > 0;
+        lightCount = n;
         glm::vec4 pos[4]{}, col[4]{}, dir[4]{};
         for (int i = 0; i < n; ++i) {
             Light* l = locals[static_cast<size_t>(i)].second;
             pos[i] = glm::vec4(ToGlm(l->transform().position()), std::max(l->range, 0.01f));
+            lightReach[i] = pos[i];
             col[i] = glm::vec4(glm::vec3(ToGlm(l->color)) * l->intensity, 1);
             if (l->type == LightType::Spot) {
                 float half = std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad;
@@ -582,11 +586,11 @@ struct GlRenderer::Impl {
     }
 
     // Makes the lit variant for `m` current and sets its material values.
-    void UseLit(const Material* m, float alpha, bool fogged) {
+    void UseLit(const Material* m, float alpha, bool fogged, bool nearLight) {
         const float pattern = m ? m->GetFloat(Material::kPattern, 0.0f) : 0.0f;
         const bool patterned = pattern >= 1.0f && pattern <= kPatternCount;
-        const int variant = (patterned ? kPatterned : 0) | (localLights ? kLocalLights : 0) |
-                            (fogged ? kFogged : 0);
+        const int variant =
+            (patterned ? kPatterned : 0) | (nearLight ? kLocalLights : 0) | (fogged ? kFogged : 0);
         const LitProgram& p = lit[variant];
         if (variant != litInUse) {
             glUseProgram(p.id);
@@ -694,7 +698,14 @@ struct GlRenderer::Impl {
             const Material* sm = r->drawMaterial();
             const float distance = glm::length(c - camPos);
             const bool fogged = fog && distance + radius > fogStart;
-            DrawItem item{r, sm, model, distance, fogged};
+            // A local light adds nothing beyond its range: meshes it cannot reach are drawn by
+            // the variant without the per-pixel lights (a flash lights a few, not the school).
+            bool nearLight = false;
+            for (int i = 0; i < lightCount && !nearLight; ++i) {
+                const glm::vec4& l = lightReach[i];
+                nearLight = glm::length(glm::vec3(l) - c) < l.w + radius;
+            }
+            DrawItem item{r, sm, model, distance, fogged, nearLight};
             if (r->forceTranslucent || (sm && sm->IsTranslucent()))
                 translucent.push_back(item);
             else
@@ -782,7 +793,7 @@ struct GlRenderer::Impl {
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             glDepthFunc(GL_LEQUAL);
             glDepthMask(GL_FALSE);
-            UseLit(it.material, alpha, it.fogged);
+            UseLit(it.material, alpha, it.fogged, it.nearLight);
             DrawMesh(it.renderer, it.model);
             glDepthMask(GL_TRUE);
             glDepthFunc(GL_LESS);
@@ -1058,7 +1069,7 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
             m.Collect(*world);
             m.MeasureWatched(app, vx, height - vy - vh, vw, vh);
             for (const DrawItem& it : m.opaque) {
-                m.UseLit(it.material, 1.0f, it.fogged);
+                m.UseLit(it.material, 1.0f, it.fogged, it.nearLight);
                 m.DrawMesh(it.renderer, it.model);
             }
             m.DrawSky(*cam, fwd, up,
