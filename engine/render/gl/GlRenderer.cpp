@@ -35,10 +35,9 @@ namespace {
 // the rasteriser (Mesa's llvmpipe on machines without a GPU) only interpolates a colour. Local
 // lights fall off across a face, so they stay per pixel, in the variant compiled with
 // LOCAL_LIGHTS (drawn only while such a light is near). PATTERN adds the surface pattern, mapped
-// from world space on the plane each face looks along. Fog is per pixel from the distance to the
-// camera (which does not interpolate linearly across a large floor), found from the pixel's view
-// ray and its depth, in the variant compiled with FOG, drawn only for meshes that reach beyond
-// where the fog starts.
+// from world space on the plane each face looks along. Fog is per pixel from the interpolated
+// offset to the camera (a distance does not interpolate linearly across a large floor), in the
+// variant compiled with FOG, drawn only for meshes that reach beyond where the fog starts.
 const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -53,6 +52,9 @@ uniform vec3 uSunDir;      // towards the sun
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform float uPatternScale;  // repeats per metre
+#ifdef FOG
+out vec3 vToCam;
+#endif
 out vec4 vColor;  // base colour, lit unless LOCAL_LIGHTS
 #ifdef PATTERN
 out vec2 vUv;
@@ -65,6 +67,9 @@ out vec3 vLight;  // sun and ambient
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vec3 n = normalize(uNormalMat * aNormal);
+#ifdef FOG
+    vToCam = world.xyz - uCamPos;
+#endif
     vec4 base = aColor * uColor;
     // Hemispheric ambient: a little brighter from the sky, so shapes read without shadows.
     vec3 light = uAmbient * (0.75 + 0.25 * n.y);
@@ -105,9 +110,9 @@ uniform vec4 uPointColor[4];  // rgb * intensity
 uniform vec4 uPointDir[4];    // spot axis, cos of half angle (-2 for a point light)
 #endif
 #ifdef FOG
+in vec3 vToCam;
 uniform vec4 uFogColor;
-uniform vec2 uFog;     // start, 1 / (end - start)
-uniform vec4 uFogRay;  // window pixel to view ray: xy * pixel + zw (z of the ray is 1)
+uniform vec2 uFog;  // start, 1 / (end - start)
 #endif
 uniform vec4 uTint;  // the window's backdrop tint: rgb * a + add (see UiRenderer)
 out vec4 fragColor;
@@ -135,10 +140,7 @@ void main() {
     rgb *= texture(uPatterns, vec3(vUv, uPattern)).rgb * 1.25;
 #endif
 #ifdef FOG
-    // The distance to the camera from the pixel's view ray and depth (1 / w is the depth along
-    // the view axis): no offset to interpolate per pixel.
-    float dist = length(vec3(gl_FragCoord.xy * uFogRay.xy + uFogRay.zw, 1.0)) / gl_FragCoord.w;
-    rgb = mix(rgb, uFogColor.rgb, clamp((dist - uFog.x) * uFog.y, 0.0, 1.0));
+    rgb = mix(rgb, uFogColor.rgb, clamp((length(vToCam) - uFog.x) * uFog.y, 0.0, 1.0));
 #endif
     // Clamped first, as the window would clamp it before a tint is blended over it.
     fragColor = vec4(clamp(rgb, 0.0, 1.0) * uTint.a + uTint.rgb, vColor.a);
@@ -244,6 +246,7 @@ struct DrawItem {
     glm::mat4 model;
     float distance;  // to the camera, for sorting the translucent ones
     bool fogged;     // some of it may lie beyond where the fog starts
+    bool nearLight;  // some local light of the frame reaches it
 };
 
 }  // namespace
@@ -253,8 +256,7 @@ struct GlRenderer::Impl {
     struct LitProgram {
         GLuint id = 0;
         GLint model, normalMat, viewProj, camPos, color, emission, sunDir, sunColor, ambient,
-            patternScale, pattern, pointCount, pointPos, pointColor, pointDir, fogColor, fog,
-            fogRay, tint;
+            patternScale, pattern, pointCount, pointPos, pointColor, pointDir, fogColor, fog, tint;
     };
     static constexpr int kPatterned = 1, kLocalLights = 2, kFogged = 4, kLitVariants = 8;
     LitProgram lit[kLitVariants];
@@ -264,8 +266,10 @@ struct GlRenderer::Impl {
     } flat;
     // The program DrawMesh sets its matrices on.
     GLint drawModel = -1, drawNormalMat = -1;
-    int litInUse = -1;         // the lit variant in use, -1 when another program is
-    bool localLights = false;  // a local light shines this frame
+    int litInUse = -1;  // the lit variant in use, -1 when another program is
+    // The frame's local lights (at most four): centre and range, where their light ends.
+    glm::vec4 lightReach[4]{};
+    int lightCount = 0;
     GLuint soft = 0;
     GLint softViewProj = -1;
     GLuint softVao = 0, softVbo = 0;
@@ -501,9 +505,8 @@ struct GlRenderer::Impl {
     }
 
     // The frame's camera, lights and fog, on every variant of the lit program and on the flat
-    // one; the camera's viewport is `w` x `h` pixels from (`x`, `y`) (the outlines' width is in
-    // pixels), `tanHalf` the tangent of half its vertical field of view.
-    void SetFrameUniforms(RenderWorld* world, int x, int y, int w, int h, float tanHalf) {
+    // one; `w` x `h` is the camera's viewport in pixels (the outlines' width is in pixels).
+    void SetFrameUniforms(RenderWorld* world, int w, int h) {
         glm::vec3 sunDir{0.3f, 0.8f, 0.5f}, sunColor{0.0f};
         if (world) {
             if (Light* sun = world->sun()) {
@@ -526,11 +529,12 @@ struct GlRenderer::Impl {
         }
         std::sort(locals.begin(), locals.end(), [](auto& a, auto& b) { return a.first < b.first; });
         int n = std::min<int>(4, static_cast<int>(locals.size()));
-        localLights = n > 0;
+        lightCount = n;
         glm::vec4 pos[4]{}, col[4]{}, dir[4]{};
         for (int i = 0; i < n; ++i) {
             Light* l = locals[static_cast<size_t>(i)].second;
             pos[i] = glm::vec4(ToGlm(l->transform().position()), std::max(l->range, 0.01f));
+            lightReach[i] = pos[i];
             col[i] = glm::vec4(glm::vec3(ToGlm(l->color)) * l->intensity, 1);
             if (l->type == LightType::Spot) {
                 float half = std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad;
@@ -541,13 +545,6 @@ struct GlRenderer::Impl {
         }
         const float fogSpan = std::max(rs.fogEnd - rs.fogStart, 1e-3f);
         const UiRenderer::Backdrop& tint = ui.backdrop();
-        // A window pixel's view ray (x, y, 1): the viewport's corners lie at +-tan of half the
-        // field of view.
-        const float tanY = tanHalf, tanX = tanHalf * static_cast<float>(w) / static_cast<float>(h);
-        const glm::vec4 fogRay{2.0f * tanX / static_cast<float>(w),
-                               2.0f * tanY / static_cast<float>(h),
-                               -tanX - 2.0f * tanX * static_cast<float>(x) / static_cast<float>(w),
-                               -tanY - 2.0f * tanY * static_cast<float>(y) / static_cast<float>(h)};
         for (const LitProgram& p : lit) {
             glUseProgram(p.id);
             glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -557,7 +554,6 @@ struct GlRenderer::Impl {
             glUniform3f(p.ambient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
             glUniform4f(p.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, 1);
             glUniform2f(p.fog, rs.fogStart, 1.0f / fogSpan);
-            glUniform4fv(p.fogRay, 1, glm::value_ptr(fogRay));
             glUniform1i(p.pointCount, n);
             glUniform4fv(p.pointPos, 4, glm::value_ptr(pos[0]));
             glUniform4fv(p.pointColor, 4, glm::value_ptr(col[0]));
@@ -582,11 +578,11 @@ struct GlRenderer::Impl {
     }
 
     // Makes the lit variant for `m` current and sets its material values.
-    void UseLit(const Material* m, float alpha, bool fogged) {
+    void UseLit(const Material* m, float alpha, bool fogged, bool nearLight) {
         const float pattern = m ? m->GetFloat(Material::kPattern, 0.0f) : 0.0f;
         const bool patterned = pattern >= 1.0f && pattern <= kPatternCount;
-        const int variant = (patterned ? kPatterned : 0) | (localLights ? kLocalLights : 0) |
-                            (fogged ? kFogged : 0);
+        const int variant =
+            (patterned ? kPatterned : 0) | (nearLight ? kLocalLights : 0) | (fogged ? kFogged : 0);
         const LitProgram& p = lit[variant];
         if (variant != litInUse) {
             glUseProgram(p.id);
@@ -694,7 +690,14 @@ struct GlRenderer::Impl {
             const Material* sm = r->drawMaterial();
             const float distance = glm::length(c - camPos);
             const bool fogged = fog && distance + radius > fogStart;
-            DrawItem item{r, sm, model, distance, fogged};
+            // A local light adds nothing beyond its range: meshes it cannot reach are drawn by
+            // the variant without the per-pixel lights (a flash lights a few, not the school).
+            bool nearLight = false;
+            for (int i = 0; i < lightCount && !nearLight; ++i) {
+                const glm::vec4& l = lightReach[i];
+                nearLight = glm::length(glm::vec3(l) - c) < l.w + radius;
+            }
+            DrawItem item{r, sm, model, distance, fogged, nearLight};
             if (r->forceTranslucent || (sm && sm->IsTranslucent()))
                 translucent.push_back(item);
             else
@@ -782,7 +785,7 @@ struct GlRenderer::Impl {
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             glDepthFunc(GL_LEQUAL);
             glDepthMask(GL_FALSE);
-            UseLit(it.material, alpha, it.fogged);
+            UseLit(it.material, alpha, it.fogged, it.nearLight);
             DrawMesh(it.renderer, it.model);
             glDepthMask(GL_TRUE);
             glDepthFunc(GL_LESS);
@@ -918,7 +921,6 @@ bool GlRenderer::Init(const std::string& fontOverride, std::string* error) {
         p.pointDir = loc("uPointDir");
         p.fogColor = loc("uFogColor");
         p.fog = loc("uFog");
-        p.fogRay = loc("uFogRay");
         p.tint = loc("uTint");
         glUseProgram(p.id);
         glUniform1i(loc("uPatterns"), 1);  // texture unit 1: the UI keeps unit 0
@@ -1054,11 +1056,11 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
             glFrontFace(GL_CW);
             glDisable(GL_BLEND);
 
-            m.SetFrameUniforms(world, vx, vy, vw, vh, std::tan(glm::radians(fov) * 0.5f));
+            m.SetFrameUniforms(world, vw, vh);
             m.Collect(*world);
             m.MeasureWatched(app, vx, height - vy - vh, vw, vh);
             for (const DrawItem& it : m.opaque) {
-                m.UseLit(it.material, 1.0f, it.fogged);
+                m.UseLit(it.material, 1.0f, it.fogged, it.nearLight);
                 m.DrawMesh(it.renderer, it.model);
             }
             m.DrawSky(*cam, fwd, up,
