@@ -27,10 +27,21 @@ void Sequence::promise_type::operator delete(void* frame, std::size_t size) noex
     BlockPool::Give(frame, size);
 }
 
+namespace {
+constexpr size_t kSequenceRoom = 128;
+constexpr int kSpareSequences = 24;
+}  // namespace
+
 Application::Application(AppConfig config) : config_(std::move(config)), random_(config_.seed) {
     previous_ = g_current;
     g_current = this;
     if (!config_.dataDir.empty()) prefs_.Open(config_.dataDir + "/prefs.json");
+    // Room for a match's running sequences and a few spare records made up front, so the
+    // first sequences started in play reuse them instead of allocating.
+    sequences_.reserve(kSequenceRoom);
+    spareSequences_.reserve(kSequenceRoom);
+    for (int i = 0; i < kSpareSequences; ++i)
+        spareSequences_.push_back(std::make_unique<RunningSequence>());
 }
 
 Application::~Application() {

@@ -12,6 +12,8 @@ bool g_writeFailed = false;
 bool g_capture = false;
 std::string g_captured;
 std::function<void(std::string_view)> g_listener;
+std::string g_lineBuffer;  // the line being built, reused line after line
+bool g_lineBufferBusy = false;
 
 void AppendEscaped(std::string& out, std::string_view s) {
     out += '"';
@@ -92,54 +94,63 @@ Trace::Line Trace::Emit(std::string_view event) {
     if (!line.active_) return line;
     Application* app = Application::CurrentOrNull();
     double t = app ? static_cast<double>(app->timeMicros()) * 1e-6 : 0.0;
+    if (!g_lineBufferBusy) {
+        g_lineBufferBusy = true;
+        line.shared_ = true;
+        line.text_ = &g_lineBuffer;
+    }
     char buf[64];
     std::snprintf(buf, sizeof buf, "{\"t\":%.3f,\"event\":", t);
-    line.text_ = buf;
-    AppendEscaped(line.text_, event);
+    line.text_->assign(buf);
+    AppendEscaped(*line.text_, event);
     return line;
 }
 
 Trace::Line& Trace::Line::Str(std::string_view key, std::string_view value) {
     if (!active_) return *this;
-    AppendKey(text_, key);
-    AppendEscaped(text_, value);
+    AppendKey(*text_, key);
+    AppendEscaped(*text_, value);
     return *this;
 }
 
 Trace::Line& Trace::Line::Int(std::string_view key, long long value) {
     if (!active_) return *this;
-    AppendKey(text_, key);
-    text_ += std::to_string(value);
+    AppendKey(*text_, key);
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%lld", value);
+    *text_ += buf;
     return *this;
 }
 
 Trace::Line& Trace::Line::Num(std::string_view key, double value) {
     if (!active_) return *this;
-    AppendKey(text_, key);
+    AppendKey(*text_, key);
     char buf[48];
     std::snprintf(buf, sizeof buf, "%.3f", value);
-    text_ += buf;
+    *text_ += buf;
     return *this;
 }
 
 Trace::Line& Trace::Line::Bool(std::string_view key, bool value) {
     if (!active_) return *this;
-    AppendKey(text_, key);
-    text_ += value ? "true" : "false";
+    AppendKey(*text_, key);
+    *text_ += value ? "true" : "false";
     return *this;
 }
 
 Trace::Line::~Line() {
     if (!active_) return;
-    text_ += "}\n";
+    std::string& text = *text_;
+    text += "}\n";
     if (g_file) {
-        if (std::fwrite(text_.data(), 1, text_.size(), g_file) != text_.size() ||
+        if (std::fwrite(text.data(), 1, text.size(), g_file) != text.size() ||
             std::fflush(g_file) != 0) {
             g_writeFailed = true;
         }
     }
-    if (g_capture) g_captured += text_;
-    if (g_listener) g_listener(text_);
+    if (g_capture) g_captured += text;
+    if (g_listener) g_listener(text);
+    if (shared_) g_lineBufferBusy = false;
 }
 
 }  // namespace eng

@@ -22,8 +22,13 @@ class Trace {
         Line& Num(std::string_view key, double value);  // three decimals
         Line& Bool(std::string_view key, bool value);
         ~Line();
-        Line(Line&& o) noexcept : active_(o.active_), text_(std::move(o.text_)) {
+        Line(Line&& o) noexcept
+            : active_(o.active_),
+              shared_(o.shared_),
+              own_(std::move(o.own_)),
+              text_(o.shared_ ? o.text_ : &own_) {
             o.active_ = false;
+            o.shared_ = false;
         }
         Line(const Line&) = delete;
         Line& operator=(const Line&) = delete;
@@ -32,7 +37,12 @@ class Trace {
         friend class Trace;
         explicit Line(bool active) : active_(active) {}
         bool active_;
-        std::string text_;
+        // A line is built in one buffer kept for the whole run (so writing a line allocates
+        // nothing once it has grown); a second line begun before the first is written builds
+        // in its own string.
+        bool shared_ = false;
+        std::string own_;
+        std::string* text_ = &own_;
     };
 
     // Opens (truncates) the trace file; false when it cannot be written.

@@ -289,6 +289,9 @@ bool NavWorld::PlanCorners(unsigned int startRef, Vec3 from, unsigned int endRef
                                                 flags.data(), refs.data(), &ns, kMaxCorners))) {
         return false;
     }
+    // A path list gets room for the longest path at once, so that later plans into it never
+    // grow it again.
+    if (corners.capacity() < static_cast<size_t>(kMaxCorners)) corners.reserve(kMaxCorners);
     // The first point is the start itself.
     for (int i = 1; i < ns; ++i) corners.push_back(FromArray(&pts[static_cast<size_t>(i) * 3]));
     if (corners.empty()) corners.push_back(FromArray(epos));
@@ -329,6 +332,7 @@ bool NavWorld::Path(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const {
 
 void NavWorld::Register(NavMeshAgent* agent) {
     if (std::find(agents_.begin(), agents_.end(), agent) == agents_.end()) agents_.push_back(agent);
+    agent->corners_.reserve(kMaxCorners);  // its plans in play then never grow the list
 }
 
 void NavWorld::Unregister(NavMeshAgent* agent) {

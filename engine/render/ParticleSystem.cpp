@@ -61,6 +61,13 @@ void ParticleSystem::StartCycle() {
     time_ = 0;
     emitDebt_ = 0;
     emitting_ = true;
+    // Room for what a cycle keeps alive at once (its burst and a lifetime's worth of the
+    // rate), made once rather than grown particle by particle while it plays.
+    const double rate = std::max(Finite(rateOverTime, 0.0f), 0.0f);
+    const double life = std::max(Finite(startLifetime, 1.0f), 1e-3f);
+    const double alive = std::max(burstCount, 0) + std::ceil(rate * life) + 1.0;
+    particles_.reserve(
+        static_cast<size_t>(std::min(alive, static_cast<double>(std::max(maxParticles, 0)))));
     if (burstCount > 0) Emit(burstCount);
 }
 
@@ -97,6 +104,13 @@ void ParticleSystem::SetTime(float t) {
 
 void ParticleSystem::Emit(int count) {
     const int cap = std::max(maxParticles, 0);
+    // One allocation for the whole count (growing as a vector does), not one per doubling.
+    const size_t need = std::min(particles_.size() + static_cast<size_t>(std::max(count, 0)),
+                                 static_cast<size_t>(cap));
+    if (need > particles_.capacity()) {
+        particles_.reserve(
+            std::max(need, std::min(2 * particles_.capacity(), static_cast<size_t>(cap))));
+    }
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < cap; ++i) EmitOne();
 }
 

@@ -236,13 +236,21 @@ void ADManager::onEvent(const std::string& str) {
 }
 
 void ADManager::androidToast(const std::string& str) {
+    Toast(str);
+}
+
+void ADManager::Toast(std::string_view str) {
     LOG_INFO("toast: {}", str);
     // The phone shows its own toast; where no platform answers, our UI shows the notice, but
     // not over a match in play: there no video was watched (the reward came at once), so a
-    // "reward received" notice would only cover the HUD.
+    // "reward received" notice would only cover the HUD. The call's argument list is kept and
+    // refilled, so a notice in play builds no new list.
+    if (toastArgs_.size() != 1 || !std::holds_alternative<std::string>(toastArgs_[0]))
+        toastArgs_.assign(1, std::string());
+    std::get<std::string>(toastArgs_[0]).assign(str);
     const bool inPlay = GameSys::Instance && GameSys::Instance->startGame;
-    if (!Call("androidToast", {str}) && ToastBox::Instance && !inPlay) {
-        ToastBox::Instance->Show(str);
+    if (!Call("androidToast", toastArgs_) && ToastBox::Instance && !inPlay) {
+        ToastBox::Instance->Show(std::string(str));
     }
 }
 
@@ -284,7 +292,7 @@ ADCallback* ADManager::LiveCallback() const {
 }
 
 void ADManager::Notice(const char* home, const char* other) {
-    androidToast(isGuoNei ? home : other);
+    Toast(isGuoNei ? home : other);
 }
 
 void ADManager::onVideoComplete() {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -113,6 +114,7 @@ class ADManager : public eng::Behaviour, public eng::PlatformMessageReceiver {
     bool Call(const std::string& method, const eng::BridgeArgs& args = {});
     // The notice of an outcome in the market's language.
     void Notice(const char* home, const char* other);
+    void Toast(std::string_view str);
     ADCallback* LiveCallback() const;
     void PlaceBanner();
     // Whether an interstitial may show now (adverts on, interval over); if so, the interval
@@ -124,4 +126,5 @@ class ADManager : public eng::Behaviour, public eng::PlatformMessageReceiver {
     int64_t insertLeftUs_ = 0;
     int64_t bannerAccUs_ = 0;
     int64_t insertAccUs_ = 0;
+    eng::BridgeArgs toastArgs_;  // the toast call's one argument, refilled for each notice
 };

@@ -50,7 +50,7 @@ bool PlaysHider() {
     return GameManager::Instance && GameManager::Instance->isHidden;
 }
 
-void Tip(const std::string& text) {
+void Tip(std::string_view text) {
     if (GameManager::Instance) GameManager::Instance->ShowMissonTips(text);
 }
 
@@ -188,9 +188,10 @@ void CharacterManager::Hurt() {
 }
 
 void CharacterManager::Revive() {
-    eng::Ref<CharacterManager> self(this);
-    auto getUp = [self] {
-        CharacterManager* cm = self.get();
+    // The callback keeps only the player's address and id (small enough to travel without a
+    // heap block): it acts only while that same character is still the live player.
+    auto getUp = [me = this, id = instanceId()] {
+        CharacterManager* cm = Instance == me && me->instanceId() == id ? me : nullptr;
         // A video that ends after the window ran out (or for a player already up) changes nothing.
         if (!cm || !cm->death || cm->isSettle) return;
         cm->death = false;

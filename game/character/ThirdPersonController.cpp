@@ -69,9 +69,9 @@ std::string OtherClipName(const SoundManager& sound) {
 eng::Animator* ThirdPersonController::anim() {
     if (!_animator) {
         _animator = gameObject()->GetComponent<eng::Animator>();
-        _hasAnimator = _animator != nullptr;
+        _hasAnimator = static_cast<bool>(_animator);
     }
-    return _animator;
+    return _animator.get();
 }
 
 void ThirdPersonController::Awake() {
@@ -95,8 +95,8 @@ void ThirdPersonController::OnDestroy() {
 }
 
 void ThirdPersonController::Update() {
-    _animator = gameObject()->GetComponent<eng::Animator>();
-    _hasAnimator = _animator != nullptr;
+    if (!_animator) _animator = gameObject()->GetComponent<eng::Animator>();
+    _hasAnimator = static_cast<bool>(_animator);
     GroundedCheck();
     if (canMove) Move();
     if (canMove) JumpAndGravity();

@@ -112,7 +112,7 @@ class ThirdPersonController : public eng::Behaviour {
     float _fallTimeoutDelta = 0.0f;
 
     CharacterManager* characterManager = nullptr;
-    eng::Animator* _animator = nullptr;
+    eng::Ref<eng::Animator> _animator;  // looked up again only once it is gone
     eng::CharacterController* _controller = nullptr;
     eng::InputState* _input = nullptr;
     eng::GameObject* _mainCamera = nullptr;

@@ -30,7 +30,7 @@ void GameManager::FindGameSys() {
     gameSys = g ? g->GetComponent<GameSys>() : nullptr;
 }
 
-void GameManager::ShowMissonTips(const std::string& tipsMessage) {
+void GameManager::ShowMissonTips(std::string_view tipsMessage) {
     eng::Trace::Emit("tip").Str("text", tipsMessage);
     if (!tipsText) return;
     eng::Transform* box = tipsText->transform().parent();

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -48,7 +49,7 @@ class GameManager : public SingletonMono<GameManager> {
     // gameSys = the GameSys of the scene object named "GameSys" (right after "Game" loads).
     void FindGameSys();
     // Shows `tipsMessage` in the tip box, above its siblings, for 3 s from now.
-    void ShowMissonTips(const std::string& tipsMessage);
+    void ShowMissonTips(std::string_view tipsMessage);
     void HideMissonTips();
     // Destroys the hub's object; nothing calls it.
     void DestroyObj();

@@ -1,5 +1,6 @@
 #include "game/match/GamePanel.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -126,13 +127,20 @@ void GamePanel::InitTaskInfo(int count) {
     eng::GameObject* secondLine = playerTaskUI && playerTaskUI->transform().childCount() > 1
                                       ? playerTaskUI->transform().GetChild(1)->gameObject()
                                       : nullptr;
+    // The line is built in a buffer the panel keeps, so an update in play allocates nothing.
+    auto countLine = [&](const char* head, const char* tail) -> const std::string& {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%d", count);
+        taskLine_.assign(head).append(digits).append(tail);
+        return taskLine_;
+    };
     if (hider) {
-        SetText(first, "破译密码机（<color=#0EFF00>" + std::to_string(count) + "</color> / 3）");
+        SetText(first, countLine("破译密码机（<color=#0EFF00>", "</color> / 3）"));
         // The panel serves every match: a hunter's match before this one hid the line.
         if (secondLine) secondLine->SetActive(true);
         SetText(TaskText(playerTaskUI, 1), "逃出学校大门");
     } else {
-        SetText(first, "阻止玩家破译（<color=#0EFF00>" + std::to_string(count) + "</color> /4）");
+        SetText(first, countLine("阻止玩家破译（<color=#0EFF00>", "</color> /4）"));
         if (secondLine) secondLine->SetActive(false);
     }
 }

@@ -58,6 +58,7 @@ class GamePanel : public WindowManager {
     void ListenStatus();
 
   private:
+    std::string taskLine_;  // the task line being built
     eng::Sequence Clock();
     EventListener::EventCallBack<int> taskListener_;
     bool subscribed_ = false;

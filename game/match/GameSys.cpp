@@ -30,7 +30,7 @@ bool HumanHides() {
     return !GameManager::Instance || GameManager::Instance->isHidden;
 }
 
-void Tip(const std::string& text) {
+void Tip(std::string_view text) {
     if (GameManager::Instance) GameManager::Instance->ShowMissonTips(text);
 }
 

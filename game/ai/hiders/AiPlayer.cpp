@@ -29,8 +29,11 @@ int RandomRange(int a, int b) {
     return eng::Application::Current().random().Range(a, b);
 }
 
-void ShowTip(const std::string& text) {
-    if (GameManager::Instance) GameManager::Instance->ShowMissonTips(text);
+// A tip about a hider: its name and what befell it, built in one buffer kept for the run.
+void ShowTip(const std::string& who, const char* what) {
+    static std::string line;
+    line.assign(who).append(what);
+    if (GameManager::Instance) GameManager::Instance->ShowMissonTips(line);
 }
 
 void PlayEffect(const std::string& name, float volume) {
@@ -122,7 +125,7 @@ void AiPlayer::Update() {
                 } else {
                     LOG_INFO("进入维修状态");
                     SetAIState(AiPlayerState::Repair);
-                    ShowTip((body ? body->name() : gameObject()->name()) + "正在维修机器！！！");
+                    ShowTip(body ? body->name() : gameObject()->name(), "正在维修机器！！！");
                     if (EnemyAI::Instance) EnemyAI::Instance->hasPlayerInRepair = true;
                 }
             }
@@ -202,7 +205,7 @@ void AiPlayer::SetAIState(AiPlayerState state) {
             // Down, the hider crawls on towards some machine.
             if (agent) agent->speed = kCrawlSpeed;
             ChooseRandomMachine();
-            ShowTip((body ? body->name() : gameObject()->name()) + "已倒地!");
+            ShowTip(body ? body->name() : gameObject()->name(), "已倒地!");
             PlayEffect(data.isMan ? SoundName::die_man : SoundName::die_woman, 0.7f);
             if (HumanIsHider()) AiReviveAuto();
             break;

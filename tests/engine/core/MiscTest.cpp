@@ -135,4 +135,31 @@ TEST(TraceTest, LinesCarryTimeEventAndEscapedFieldsInOrder) {
     eng::Trace::ClearCaptured();
 }
 
+// Lines share one buffer; a line begun while another is still being built (or one handed on
+// by move) must come out whole, and the buffer must serve the next line cleanly after both.
+TEST(TraceTest, OverlappingAndMovedLinesComeOutWhole) {
+    eng::Application app;
+    eng::Trace::ClearCaptured();
+    eng::Trace::CaptureInMemory(true);
+    {
+        auto outer = eng::Trace::Emit("outer");
+        outer.Int("n", -12);
+        {
+            auto inner = eng::Trace::Emit("inner");
+            auto moved = std::move(inner);
+            moved.Str("who", "AI1");
+            outer.Str("late", "x");
+        }
+        auto movedOuter = std::move(outer);
+        movedOuter.Bool("end", false);
+    }
+    eng::Trace::Emit("next").Int("n", 7);
+    eng::Trace::CaptureInMemory(false);
+    EXPECT_EQ(eng::Trace::Captured(),
+              "{\"t\":0.000,\"event\":\"inner\",\"who\":\"AI1\"}\n"
+              "{\"t\":0.000,\"event\":\"outer\",\"n\":-12,\"late\":\"x\",\"end\":false}\n"
+              "{\"t\":0.000,\"event\":\"next\",\"n\":7}\n");
+    eng::Trace::ClearCaptured();
+}
+
 }  // namespace
