@@ -76,6 +76,9 @@ struct Entry {
     int treeSlot = -1;
     bool loose = false;
     int changes = 0;
+    // Transform::latestChangeStamp() at the last refresh: a transform with no newer stamp has
+    // not changed since.
+    uint64_t refreshedAt = 0;
 };
 
 // What the scans over every collider (at each sync, at each physics step) read, packed apart
@@ -853,6 +856,7 @@ struct PhysicsWorld::Impl {
 
     void Refresh(Entry& e) {
         e.dirty = false;
+        e.refreshedAt = Transform::latestChangeStamp();
         Watch& w = watches[e.index];
         w.params = ReadParams(w);
         ReadChain(w);
@@ -915,9 +919,15 @@ struct PhysicsWorld::Impl {
         uint64_t latest = Transform::latestWatchedChangeStamp();
         if (latest != syncedStamp) {
             for (size_t i = 0; i < watches.size(); ++i) {
-                if (!WatchMoved(watches[i], syncedStamp)) continue;
+                const Watch& w = watches[i];
+                if (!WatchMoved(w, syncedStamp)) continue;
                 Entry& e = *entries[i];
-                if (!e.dirty) Refresh(e);
+                if (e.dirty) continue;
+                // Refreshed since its last change (the capsule mover after its move), with the
+                // same shape fields: a refresh would find it where it is.
+                if (e.inWorld && !WatchMoved(w, e.refreshedAt) && ReadParams(w) == w.params)
+                    continue;
+                Refresh(e);
             }
             syncedStamp = latest;
         }
