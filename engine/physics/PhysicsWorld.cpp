@@ -98,12 +98,12 @@ struct Watch {
 
 namespace {
 
-void ReadChain(Watch& w) {
+void ReadChain(Watch& w, const std::shared_ptr<TransformChanges>& changes) {
     w.chainLength = 0;
     int n = 0;
     bool deep = false;
     for (const Transform* t = w.transform; t; t = t->parent()) {
-        t->MarkWatched();  // its changes may move the collider
+        t->MarkWatched(changes);  // its changes may move the collider
         if (n == Watch::kChainCache) {
             deep = true;  // deeper than the cache: walk it each time
             continue;
@@ -552,6 +552,10 @@ struct PhysicsWorld::Impl {
         std::vector<Entry*> solids;
     } move;
     uint64_t syncedStamp = 0;
+    // The transforms of colliders' chains changed since the last sync, and the entries (by
+    // index) found on them and below them (scratch).
+    std::shared_ptr<TransformChanges> changes = std::make_shared<TransformChanges>();
+    std::vector<size_t> candidates;
     int addsSinceOptimize = 0;
 
     // The colliders on a query's layers when they are few (the characters a camera looks past,
@@ -859,7 +863,7 @@ struct PhysicsWorld::Impl {
         e.refreshedAt = Transform::latestChangeStamp();
         Watch& w = watches[e.index];
         w.params = ReadParams(w);
-        ReadChain(w);
+        ReadChain(w, changes);
         WorldShape s = e.collider->GetWorldShape();
         if (!s.IsValid()) {
             ++treeGeneration;
@@ -918,7 +922,13 @@ struct PhysicsWorld::Impl {
         // Only the transforms colliders hang on count: the camera moving alone skips the scan.
         uint64_t latest = Transform::latestWatchedChangeStamp();
         if (latest != syncedStamp) {
-            for (size_t i = 0; i < watches.size(); ++i) {
+            // Only colliders at or below a changed transform can have moved; they are visited
+            // in the order of the entries, as a scan over all of them would.
+            candidates.clear();
+            for (const Transform* t : changes->Take()) CollectBelow(*t);
+            std::sort(candidates.begin(), candidates.end());
+            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+            for (size_t i : candidates) {
                 const Watch& w = watches[i];
                 if (!WatchMoved(w, syncedStamp)) continue;
                 Entry& e = *entries[i];
@@ -936,6 +946,19 @@ struct PhysicsWorld::Impl {
                 if (e->dirty) Refresh(*e);
             }
             dirty.clear();
+        }
+    }
+
+    // The entries of the colliders on `t`'s object and on those below it whose transforms a
+    // collider hangs on (the others, an animated skeleton say, carry none).
+    void CollectBelow(const Transform& t) {
+        for (const auto& c : t.gameObject()->components()) {
+            auto* collider = dynamic_cast<const Collider*>(c.get());
+            if (!collider) continue;
+            if (const Entry* e = Find(collider)) candidates.push_back(e->index);
+        }
+        for (const Transform* child : t.children()) {
+            if (child->watched()) CollectBelow(*child);
         }
     }
 
@@ -970,6 +993,7 @@ PhysicsWorld::PhysicsWorld(Application& app) : app_(app), impl_(std::make_unique
     constexpr size_t kRoom = 64;
     m.nextPairs.reserve(kRoom);
     m.pairs.reserve(kRoom);
+    m.candidates.reserve(kRoom);
     m.contacts.reserve(kRoom);
     m.overlaps.reserve(kRoom);
     m.hits.reserve(kRoom);
@@ -1036,7 +1060,7 @@ void PhysicsWorld::Add(Collider* c) {
     w.collider = c;
     w.kind = e->kind;
     w.transform = &c->transform();
-    ReadChain(w);
+    ReadChain(w, m.changes);
     w.params = ReadParams(w);
     m.watches.push_back(w);
     e->dirty = false;
