@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -556,6 +557,14 @@ struct PhysicsWorld::Impl {
     // index) found on them and below them (scratch).
     std::shared_ptr<TransformChanges> changes = std::make_shared<TransformChanges>();
     std::vector<size_t> candidates;
+    // The entries by the transform of their collider's object (remade when a collider joins or
+    // leaves), so that finding those of a changed transform reads no component.
+    struct Owner {
+        const Transform* transform;
+        size_t index;
+    };
+    std::vector<Owner> owners;
+    uint64_t ownersMembership = 0;
     int addsSinceOptimize = 0;
 
     // The colliders on a query's layers when they are few (the characters a camera looks past,
@@ -952,11 +961,18 @@ struct PhysicsWorld::Impl {
     // The entries of the colliders on `t`'s object and on those below it whose transforms a
     // collider hangs on (the others, an animated skeleton say, carry none).
     void CollectBelow(const Transform& t) {
-        for (const auto& c : t.gameObject()->components()) {
-            auto* collider = dynamic_cast<const Collider*>(c.get());
-            if (!collider) continue;
-            if (const Entry* e = Find(collider)) candidates.push_back(e->index);
+        if (ownersMembership != membership) {
+            owners.clear();
+            for (size_t i = 0; i < watches.size(); ++i) owners.push_back({watches[i].transform, i});
+            std::sort(owners.begin(), owners.end(), [](const Owner& a, const Owner& b) {
+                return std::less<>()(a.transform, b.transform);
+            });
+            ownersMembership = membership;
         }
+        auto it = std::lower_bound(
+            owners.begin(), owners.end(), &t,
+            [](const Owner& o, const Transform* key) { return std::less<>()(o.transform, key); });
+        for (; it != owners.end() && it->transform == &t; ++it) candidates.push_back(it->index);
         for (const Transform* child : t.children()) {
             if (child->watched()) CollectBelow(*child);
         }
