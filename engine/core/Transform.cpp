@@ -15,6 +15,36 @@ float Wrap360(float a) {
 }
 }  // namespace
 
+const std::vector<const Transform*>& TransformChanges::Take() {
+    for (const Transform* t : changed_) t->queued_ = false;
+    taken_.swap(changed_);
+    changed_.clear();
+    return taken_;
+}
+
+Transform::~Transform() {
+    Unqueue();
+}
+
+void Transform::MarkWatched(const std::shared_ptr<TransformChanges>& changes) const {
+    watched_ = true;
+    if (changes_ == changes) return;
+    Unqueue();
+    changes_ = changes;
+}
+
+void Transform::Queue() const {
+    queued_ = true;
+    changes_->changed_.push_back(this);
+}
+
+void Transform::Unqueue() const {
+    if (!queued_) return;
+    auto& list = changes_->changed_;
+    list.erase(std::find(list.begin(), list.end(), this));
+    queued_ = false;
+}
+
 Vec3 Transform::ToEuler(Quat q) {
     // Rotation = Ry(yaw) * Rx(pitch) * Rz(roll).
     float m12 = 2 * (q.y * q.z - q.w * q.x);

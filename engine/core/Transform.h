@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -11,10 +12,29 @@
 namespace eng {
 
 class GameObject;
+class Transform;
+
+// The watched transforms (see Transform::MarkWatched) changed since the list was last taken,
+// each once: who watches them visits what hangs on these instead of checking every one.
+class TransformChanges {
+  public:
+    TransformChanges() = default;
+    TransformChanges(const TransformChanges&) = delete;
+    TransformChanges& operator=(const TransformChanges&) = delete;
+    // The transforms changed since the last call, and a fresh list from here on. The answer
+    // stays valid until the next call (a transform destroyed meanwhile is not in it).
+    const std::vector<const Transform*>& Take();
+
+  private:
+    friend class Transform;
+    std::vector<const Transform*> changed_;
+    std::vector<const Transform*> taken_;
+};
 
 class Transform {
   public:
     explicit Transform(GameObject* owner) : owner_(owner) { Touch(); }
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -90,20 +110,34 @@ class Transform {
     // object's or an ancestor's); the newest stamp among such transforms tells the physics world
     // whether any collider may have moved at all, when only others (the camera) changed.
     void MarkWatched() const { watched_ = true; }
+    // The same, and from now on each change also puts this transform on `changes` (once until
+    // the list is taken); a transform reports to one list at a time, the last one given.
+    void MarkWatched(const std::shared_ptr<TransformChanges>& changes) const;
+    bool watched() const { return watched_; }
     static uint64_t latestWatchedChangeStamp() { return s_latestWatchedStamp; }
 
   private:
     friend class GameObject;
+    friend class TransformChanges;
     friend class Application;
     void Detach();
     void Touch() {
         changeStamp_ = ++s_latestStamp;
-        if (watched_) s_latestWatchedStamp = changeStamp_;
+        if (watched_) {
+            s_latestWatchedStamp = changeStamp_;
+            if (changes_ && !queued_) Queue();
+        }
     }
+    void Queue() const;
+    void Unqueue() const;
     static inline uint64_t s_latestStamp = 0;
     static inline uint64_t s_latestWatchedStamp = 0;
     uint64_t changeStamp_ = 0;
     mutable bool watched_ = false;
+    mutable bool queued_ = false;  // on changes_'s list
+    // Shared with the watcher, so that a transform outliving it (or it outliving the transform)
+    // never points at freed memory.
+    mutable std::shared_ptr<TransformChanges> changes_;
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -18,8 +18,8 @@
 //   - Bad numbers (NaN, infinite origin, zero direction, negative radius or distance) hit
 //     nothing; a distance of "infinity" reaches kMaxDistance.
 //
-// Costs (one core, release build, bench/physics): a ray across a field of 200 boxes 0.1 to
-// 1.6 microseconds (miss / stop at the nearest), a 2 m sphere sweep 0.4, a sphere overlap or a
+// Costs (one core, release build, bench/physics): a ray across a field of 200 boxes 0.07 to
+// 0.3 microseconds (miss / stop at the nearest), a 2 m sphere sweep 0.3, a sphere overlap or a
 // sight line in a school of about 100 boxes 0.5, plus about 1 after a transform changed (the
 // lazy sync's scan). The fixed-buffer forms allocate nothing once warm. The trigger pass once
 // per physics step costs one broadphase query per moving collider (capsule movers and

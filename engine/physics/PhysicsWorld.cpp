@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -76,6 +77,9 @@ struct Entry {
     int treeSlot = -1;
     bool loose = false;
     int changes = 0;
+    // Transform::latestChangeStamp() at the last refresh: a transform with no newer stamp has
+    // not changed since.
+    uint64_t refreshedAt = 0;
 };
 
 // What the scans over every collider (at each sync, at each physics step) read, packed apart
@@ -95,12 +99,12 @@ struct Watch {
 
 namespace {
 
-void ReadChain(Watch& w) {
+void ReadChain(Watch& w, const std::shared_ptr<TransformChanges>& changes) {
     w.chainLength = 0;
     int n = 0;
     bool deep = false;
     for (const Transform* t = w.transform; t; t = t->parent()) {
-        t->MarkWatched();  // its changes may move the collider
+        t->MarkWatched(changes);  // its changes may move the collider
         if (n == Watch::kChainCache) {
             deep = true;  // deeper than the cache: walk it each time
             continue;
@@ -549,6 +553,18 @@ struct PhysicsWorld::Impl {
         std::vector<Entry*> solids;
     } move;
     uint64_t syncedStamp = 0;
+    // The transforms of colliders' chains changed since the last sync, and the entries (by
+    // index) found on them and below them (scratch).
+    std::shared_ptr<TransformChanges> changes = std::make_shared<TransformChanges>();
+    std::vector<size_t> candidates;
+    // The entries by the transform of their collider's object (remade when a collider joins or
+    // leaves), so that finding those of a changed transform reads no component.
+    struct Owner {
+        const Transform* transform;
+        size_t index;
+    };
+    std::vector<Owner> owners;
+    uint64_t ownersMembership = 0;
     int addsSinceOptimize = 0;
 
     // The colliders on a query's layers when they are few (the characters a camera looks past,
@@ -853,9 +869,10 @@ struct PhysicsWorld::Impl {
 
     void Refresh(Entry& e) {
         e.dirty = false;
+        e.refreshedAt = Transform::latestChangeStamp();
         Watch& w = watches[e.index];
         w.params = ReadParams(w);
-        ReadChain(w);
+        ReadChain(w, changes);
         WorldShape s = e.collider->GetWorldShape();
         if (!s.IsValid()) {
             ++treeGeneration;
@@ -914,10 +931,22 @@ struct PhysicsWorld::Impl {
         // Only the transforms colliders hang on count: the camera moving alone skips the scan.
         uint64_t latest = Transform::latestWatchedChangeStamp();
         if (latest != syncedStamp) {
-            for (size_t i = 0; i < watches.size(); ++i) {
-                if (!WatchMoved(watches[i], syncedStamp)) continue;
+            // Only colliders at or below a changed transform can have moved; they are visited
+            // in the order of the entries, as a scan over all of them would.
+            candidates.clear();
+            for (const Transform* t : changes->Take()) CollectBelow(*t);
+            std::sort(candidates.begin(), candidates.end());
+            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+            for (size_t i : candidates) {
+                const Watch& w = watches[i];
+                if (!WatchMoved(w, syncedStamp)) continue;
                 Entry& e = *entries[i];
-                if (!e.dirty) Refresh(e);
+                if (e.dirty) continue;
+                // Refreshed since its last change (the capsule mover after its move), with the
+                // same shape fields: a refresh would find it where it is.
+                if (e.inWorld && !WatchMoved(w, e.refreshedAt) && ReadParams(w) == w.params)
+                    continue;
+                Refresh(e);
             }
             syncedStamp = latest;
         }
@@ -926,6 +955,26 @@ struct PhysicsWorld::Impl {
                 if (e->dirty) Refresh(*e);
             }
             dirty.clear();
+        }
+    }
+
+    // The entries of the colliders on `t`'s object and on those below it whose transforms a
+    // collider hangs on (the others, an animated skeleton say, carry none).
+    void CollectBelow(const Transform& t) {
+        if (ownersMembership != membership) {
+            owners.clear();
+            for (size_t i = 0; i < watches.size(); ++i) owners.push_back({watches[i].transform, i});
+            std::sort(owners.begin(), owners.end(), [](const Owner& a, const Owner& b) {
+                return std::less<>()(a.transform, b.transform);
+            });
+            ownersMembership = membership;
+        }
+        auto it = std::lower_bound(
+            owners.begin(), owners.end(), &t,
+            [](const Owner& o, const Transform* key) { return std::less<>()(o.transform, key); });
+        for (; it != owners.end() && it->transform == &t; ++it) candidates.push_back(it->index);
+        for (const Transform* child : t.children()) {
+            if (child->watched()) CollectBelow(*child);
         }
     }
 
@@ -960,6 +1009,7 @@ PhysicsWorld::PhysicsWorld(Application& app) : app_(app), impl_(std::make_unique
     constexpr size_t kRoom = 64;
     m.nextPairs.reserve(kRoom);
     m.pairs.reserve(kRoom);
+    m.candidates.reserve(kRoom);
     m.contacts.reserve(kRoom);
     m.overlaps.reserve(kRoom);
     m.hits.reserve(kRoom);
@@ -1026,7 +1076,7 @@ void PhysicsWorld::Add(Collider* c) {
     w.collider = c;
     w.kind = e->kind;
     w.transform = &c->transform();
-    ReadChain(w);
+    ReadChain(w, m.changes);
     w.params = ReadParams(w);
     m.watches.push_back(w);
     e->dirty = false;

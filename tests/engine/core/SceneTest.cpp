@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 
 using namespace eng;
 
@@ -98,3 +99,42 @@ TEST(SceneTest, TemplatesInstantiateUnderParent) {
 }
 
 }  // namespace
+
+TEST(TransformChangesTest, ListsEachChangedWatchedTransformOnceAndDropsDestroyedOnes) {
+    Application app;
+    Transform& a = app.CreateObject("a")->transform();
+    Transform& b = app.CreateObject("b")->transform();
+    Transform& unwatched = app.CreateObject("c")->transform();
+    auto changes = std::make_shared<TransformChanges>();
+    a.MarkWatched(changes);
+    b.MarkWatched(changes);
+    using List = std::vector<const Transform*>;
+    EXPECT_EQ(changes->Take(), List{});
+
+    a.SetPosition({1, 0, 0});
+    unwatched.SetPosition({1, 0, 0});
+    b.SetLocalScale({2, 2, 2});
+    a.SetLocalRotation(Quat::Euler(0, 90, 0));
+    EXPECT_EQ(changes->Take(), (List{&a, &b}));
+    EXPECT_EQ(changes->Take(), List{});
+    b.SetPosition({2, 0, 0});  // listed again once taken
+    EXPECT_EQ(changes->Take(), List{&b});
+
+    // A changed transform destroyed before the list is taken leaves it.
+    a.SetPosition({3, 0, 0});
+    b.SetPosition({3, 0, 0});
+    app.Destroy(a.gameObject());
+    app.Step(1.0 / 60);
+    EXPECT_EQ(changes->Take(), List{&b});
+
+    // Watched by another list, b reports there only, even if it waited on the first one.
+    b.SetPosition({4, 0, 0});
+    auto other = std::make_shared<TransformChanges>();
+    b.MarkWatched(other);
+    b.SetPosition({5, 0, 0});
+    EXPECT_EQ(changes->Take(), List{});
+    EXPECT_EQ(other->Take(), List{&b});
+    // The watcher gone, changes go nowhere harmful.
+    other.reset();
+    b.SetPosition({6, 0, 0});
+}
