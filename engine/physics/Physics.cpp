@@ -95,6 +95,21 @@ int Physics::SphereCastNonAlloc(Vec3 origin, float radius, Vec3 direction, Rayca
                          Filter(mask, triggers), results, bufferSize);
 }
 
+bool Physics::SphereCastPast(Vec3 origin, float radius, Vec3 direction, float past,
+                             const Transform* ignore, RaycastHit& hit, int& passedOver,
+                             float maxDistance, LayerMask mask, QueryTriggers triggers) {
+    passedOver = 0;
+    PhysicsWorld* w = PhysicsWorld::Current();
+    if (!w || !ValidSphere(origin, radius) || !PrepareCast(origin, direction, maxDistance)) {
+        return false;
+    }
+    QueryFilter f = Filter(mask, triggers);
+    f.ignoreHierarchy = ignore;
+    f.past = past >= 0 ? past : -1.0f;  // a bad `past` passes over nothing
+    return w->SphereCast(origin, SphereRadius(radius), direction, maxDistance, f, &hit, 1,
+                         &passedOver) > 0;
+}
+
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, LayerMask mask,
                                               QueryTriggers triggers) {
     std::vector<Collider*> out;

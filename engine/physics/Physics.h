@@ -37,6 +37,7 @@ namespace eng {
 
 class Collider;
 class GameObject;
+class Transform;
 
 enum class QueryTriggers {
     UseGlobal,  // the project default: same as Collide
@@ -89,6 +90,15 @@ class Physics {
                                   int bufferSize, float maxDistance = kInfinity,
                                   LayerMask mask = LayerMask::All(),
                                   QueryTriggers triggers = QueryTriggers::UseGlobal);
+    // The nearest collider met by the swept sphere further than `past` metres along (none it
+    // overlaps at the origin, then) and outside `ignore` and its children. `passedOver` gets at
+    // least how many colliders met no further than that hit (or at all, when none is) were
+    // passed over: fewer than N means the hit is also the first such one among the N nearest
+    // hits of SphereCastNonAlloc.
+    static bool SphereCastPast(Vec3 origin, float radius, Vec3 direction, float past,
+                               const Transform* ignore, RaycastHit& hit, int& passedOver,
+                               float maxDistance = kInfinity, LayerMask mask = LayerMask::All(),
+                               QueryTriggers triggers = QueryTriggers::UseGlobal);
     // Colliders touching or inside the sphere, in creation order.
     static std::vector<Collider*> OverlapSphere(Vec3 center, float radius,
                                                 LayerMask mask = LayerMask::All(),

@@ -130,12 +130,17 @@ Entry* EntryOfProxy(const btBroadphaseProxy* p) {
     return EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject));
 }
 
-bool Accepts(const QueryFilter& f, const Entry* e) {
+// Whether the filter lets the collider's layer and trigger kind through.
+bool AcceptsKind(const QueryFilter& f, const Entry* e) {
     const Collider* c = e->collider;
     if (c->isTrigger && f.triggers == QueryTriggers::Ignore) return false;
-    if (!f.mask.Contains(c->gameObject()->layer())) return false;
-    if (f.ignoreHierarchy && c->transform().IsChildOf(f.ignoreHierarchy)) return false;
-    return true;
+    return f.mask.Contains(c->gameObject()->layer());
+}
+bool InIgnored(const QueryFilter& f, const Entry* e) {
+    return f.ignoreHierarchy && e->collider->transform().IsChildOf(f.ignoreHierarchy);
+}
+bool Accepts(const QueryFilter& f, const Entry* e) {
+    return AcceptsKind(f, e) && !InIgnored(f, e);
 }
 
 RawParams ReadParams(const Watch& e) {
@@ -239,9 +244,16 @@ struct RayVisitor : btBroadphaseRayCallback {
         found = true;
         m_lambda_max = std::min(m_lambda_max, h.distance + slack);
     }
+    // Colliders met that the filter turned away for their hierarchy or for being no further
+    // than its `past` (an upper bound: hierarchy ones are counted whether met or not).
+    int passed = 0;
     bool process(const btBroadphaseProxy* proxy) override {
         Entry* e = EntryOfProxy(proxy);
-        if (!Accepts(filter, e)) return true;
+        if (!AcceptsKind(filter, e)) return true;
+        if (InIgnored(filter, e)) {
+            ++passed;
+            return true;
+        }
         if (skip && std::find(skip->begin(), skip->end(), e) != skip->end()) return true;
         // A sphere is always tested to the full length (its answer is the same at any reach
         // that holds it); a ray only up to the nearest hit so far, as it always was.
@@ -252,6 +264,10 @@ struct RayVisitor : btBroadphaseRayCallback {
             if (!e->cached.SphereCast(origin, radius, direction, reach, t)) return true;
         } else {
             if (!e->cached.Raycast(origin, direction, reach, t, n)) return true;
+        }
+        if (filter.past >= 0 && t <= filter.past) {
+            ++passed;
+            return true;
         }
         if (!all && found &&
             !(t < nearest.distance ||
@@ -311,11 +327,16 @@ struct SphereOverlapCallback : btBroadphaseAabbCallback {
     Vec3 center;
     float radius2;
     std::vector<Entry*>& out;
+    int passed = 0;  // turned away for their hierarchy (whether they touch or not)
     SphereOverlapCallback(const QueryFilter& f, Vec3 c, float r, std::vector<Entry*>& o)
         : filter(f), center(c), radius2(r * r), out(o) {}
     bool process(const btBroadphaseProxy* proxy) override {
         Entry* e = EntryOfProxy(proxy);
-        if (!Accepts(filter, e)) return true;
+        if (!AcceptsKind(filter, e)) return true;
+        if (InIgnored(filter, e)) {
+            ++passed;
+            return true;
+        }
         if ((e->cached.ClosestPoint(center) - center).SqrLength() <= radius2) out.push_back(e);
         return true;
     }
@@ -1172,7 +1193,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
 }
 
 int PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                             const QueryFilter& filter, RaycastHit* out, int capacity) {
+                             const QueryFilter& filter, RaycastHit* out, int capacity,
+                             int* passed) {
     Impl& m = *impl_;
     m.Sync();
     m.hits.clear();
@@ -1198,7 +1220,11 @@ int PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float ma
         // The nearest only: what overlaps at the origin comes first (the one created first),
         // then the walk looks no further than the nearest hit found.
         RayVisitor visit(filter, origin, direction, maxDistance, radius, &m.overlaps, nullptr);
-        if (!m.overlaps.empty()) {
+        // Overlaps are at distance 0, passed over by any `past` from 0 on.
+        const bool passOverlaps = filter.past >= 0;
+        if (passed)
+            *passed = overlap.passed + (passOverlaps ? static_cast<int>(m.overlaps.size()) : 0);
+        if (!m.overlaps.empty() && !passOverlaps) {
             Entry* first = *std::min_element(
                 m.overlaps.begin(), m.overlaps.end(), [](const Entry* a, const Entry* b) {
                     return a->collider->instanceId() < b->collider->instanceId();
@@ -1206,6 +1232,7 @@ int PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float ma
             visit.Start({0.0f, first->cached.ClosestPoint(origin), -direction, first});
         }
         sweep(visit);
+        if (passed) *passed += visit.passed;
         if (!visit.found) return 0;
         out[0] = ToHit(visit.nearest);
         return 1;

@@ -38,6 +38,9 @@ struct QueryFilter {
     LayerMask mask = LayerMask::All();                  // layers of colliders that may be hit
     QueryTriggers triggers = QueryTriggers::UseGlobal;  // whether trigger colliders count
     const Transform* ignoreHierarchy = nullptr;         // colliders of this object and below
+    // A sphere cast for the nearest hit only passes over hits this near or nearer (what the
+    // sphere overlaps at the origin among them); below zero it passes over none.
+    float past = -1.0f;
 };
 
 // One contact of a sweep of the capsule mover.
@@ -79,9 +82,12 @@ class PhysicsWorld : public Service {
     // Nearest hit along the ray, or every hit (nearest first) when `all` is given.
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, const QueryFilter& filter,
                  RaycastHit* nearest, std::vector<RaycastHit>* all);
-    // Hits of a swept sphere, nearest first, at most `capacity` written to `out`.
+    // Hits of a swept sphere, nearest first, at most `capacity` written to `out`. For the
+    // nearest only (`capacity` 1), `passed` (when given) receives at least how many colliders
+    // the swept sphere met no further than the hit reported (or at all, when none is) that the
+    // filter turned away for their hierarchy or for `past`.
     int SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                   const QueryFilter& filter, RaycastHit* out, int capacity);
+                   const QueryFilter& filter, RaycastHit* out, int capacity, int* passed = nullptr);
     // Colliders touching the sphere, in creation order; at most `capacity` written to `out`
     // (when `out` is null only the count is wanted, and `capacity` 1 makes it a yes/no test).
     int OverlapSphere(Vec3 center, float radius, const QueryFilter& filter, Collider** out,

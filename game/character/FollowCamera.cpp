@@ -97,11 +97,22 @@ float FollowCamera::BoxRoom(eng::Vec3 from, eng::Vec3 back) const {
 float FollowCamera::ProbeRoom(eng::Vec3 from, eng::Vec3 back, float reach) const {
     // The wide sphere may already touch a low ceiling or a door's lintel at the pivot: what it
     // touches there does not lie behind the character, so only what it meets on the way counts.
-    eng::RaycastHit hits[8];
-    const int n = eng::Physics::SphereCastNonAlloc(from, probeRadius, back, hits, 8, reach,
+    constexpr float kPast = 1e-4f;
+    constexpr int kHits = 8;
+    eng::RaycastHit nearest;
+    int passed = 0;
+    const bool met =
+        eng::Physics::SphereCastPast(from, probeRadius, back, kPast, nullptr, nearest, passed,
+                                     reach, collisionLayers, eng::QueryTriggers::Ignore);
+    if (passed < kHits) {  // the first met on the way among the nearest few
+        return met ? std::clamp(nearest.distance - wallPadding, 0.0f, reach) : reach;
+    }
+    // Crowded at the pivot: what lies among the nearest few is all that counts.
+    eng::RaycastHit hits[kHits];
+    const int n = eng::Physics::SphereCastNonAlloc(from, probeRadius, back, hits, kHits, reach,
                                                    collisionLayers, eng::QueryTriggers::Ignore);
     for (int i = 0; i < n; ++i) {
-        if (hits[i].distance > 1e-4f)
+        if (hits[i].distance > kPast)
             return std::clamp(hits[i].distance - wallPadding, 0.0f, reach);
     }
     return reach;
@@ -118,9 +129,25 @@ bool FollowCamera::SightBlocked(eng::Vec3 from, eng::Vec3 back, float reach, flo
     bool blocked = false;
     at = reach;
     const eng::Transform* self = target ? target->root() : nullptr;
-    eng::RaycastHit hits[32];
-    const int n = eng::Physics::SphereCastNonAlloc(from, collisionRadius, back, hits, 32, reach,
-                                                   characterLayers, eng::QueryTriggers::Ignore);
+    constexpr int kHits = 32;
+    // The nearest on the way outside the character; when too many were passed over before it,
+    // only the first of the nearest few counts.
+    eng::RaycastHit nearest;
+    int passed = 0;
+    const bool met =
+        eng::Physics::SphereCastPast(from, collisionRadius, back, 0.0f, self, nearest, passed,
+                                     reach, characterLayers, eng::QueryTriggers::Ignore);
+    eng::RaycastHit hits[kHits];
+    int n = 0;
+    if (passed < kHits) {
+        if (met) {
+            at = nearest.distance;
+            blocked = true;
+        }
+    } else {
+        n = eng::Physics::SphereCastNonAlloc(from, collisionRadius, back, hits, kHits, reach,
+                                             characterLayers, eng::QueryTriggers::Ignore);
+    }
     for (int i = 0; i < n; ++i) {
         eng::GameObject* go = hits[i].gameObject();
         // The character itself, and one already touching the pivot, cannot be looked past.

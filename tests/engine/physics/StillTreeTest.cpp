@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iomanip>
 #include <sstream>
@@ -107,6 +108,7 @@ struct StillTreeTest : PhysicsFixture {
                 RaycastHit first;
                 const bool any = Physics::SphereCast(r.from, radius, r.dir, first, 12);
                 EXPECT_EQ(any ? Hits(&first, 1) : "", Hits(hits, std::min(n, 1)));
+                ExpectSamePast(r.from, radius, r.dir);
             }
             std::ostringstream s;
             for (Collider* c : Physics::OverlapSphere(r.from, 1.2f))
@@ -114,6 +116,31 @@ struct StillTreeTest : PhysicsFixture {
             out.push_back("overlap " + s.str());
         }
         return out;
+    }
+
+    // A cast passing over the character's own hierarchy and whatever lies no further than
+    // `past` finds the first such hit of the full cast, and says how many it passed at least.
+    void ExpectSamePast(Vec3 from, float radius, Vec3 dir) {
+        const Transform* walker = &app.Find("Walker")->transform();
+        RaycastHit all[256];
+        const int n = Physics::SphereCastNonAlloc(from, radius, dir, all, 256, 12);
+        ASSERT_LT(n, 256);
+        for (float past : {0.0f, 1e-4f, 0.7f}) {
+            int before = 0;
+            const RaycastHit* want = nullptr;
+            for (int i = 0; i < n && !want; ++i) {
+                if (all[i].distance > past && !all[i].collider->transform().IsChildOf(walker))
+                    want = &all[i];
+                else
+                    ++before;
+            }
+            RaycastHit got;
+            int passed = -1;
+            const bool any =
+                Physics::SphereCastPast(from, radius, dir, past, walker, got, passed, 12);
+            EXPECT_EQ(any ? Hits(&got, 1) : "", want ? Hits(want, 1) : "") << "past " << past;
+            EXPECT_GE(passed, before) << "past " << past;
+        }
     }
 
     // The table's answers with our tree and with Bullet's walk, which must be the same.
@@ -131,6 +158,30 @@ struct StillTreeTest : PhysicsFixture {
         }
     }
 };
+
+// Inside a pile of boxes the cast passes over every one of them to the wall behind, and counts
+// them: a caller keeping only the nearest few hits would have seen none of the wall.
+TEST_F(StillTreeTest, CastPastAPileCountsWhatItPassed) {
+    for (int k = 0; k < 40; ++k) Box("Pile" + std::to_string(k), {0, 1, 0}, {1, 1, 1});
+    Box("Wall", {0, 1, 6}, {4, 4, 1});
+    Character("Walker", {0, 0, 3});
+    const Transform* walker = &app.Find("Walker")->transform();
+    RaycastHit hit;
+    int passed = 0;
+    ASSERT_TRUE(
+        Physics::SphereCastPast({0, 1, 0}, 0.2f, Vec3::Forward(), 0.0f, walker, hit, passed, 20));
+    EXPECT_EQ(hit.gameObject()->name(), "Wall");
+    EXPECT_GE(passed, 41);  // the pile and the character on the way
+    // Not passing over the character, the cast stops at it.
+    ASSERT_TRUE(
+        Physics::SphereCastPast({0, 1, 0}, 0.2f, Vec3::Forward(), 0.0f, nullptr, hit, passed, 20));
+    EXPECT_EQ(hit.gameObject()->name(), "Walker");
+    EXPECT_GE(passed, 40);
+    // A bad `past` passes over nothing: the pile itself, at distance 0, is the nearest.
+    ASSERT_TRUE(Physics::SphereCastPast({0, 1, 0}, 0.2f, Vec3::Forward(), std::nanf(""), walker,
+                                        hit, passed, 20));
+    EXPECT_EQ(hit.distance, 0.0f);
+}
 
 TEST_F(StillTreeTest, SameAnswersAsBulletsWalkThroughChanges) {
     Build();
