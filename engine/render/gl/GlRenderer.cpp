@@ -613,6 +613,11 @@ struct GlRenderer::Impl {
     // ---- the surface patterns, drawn once at start-up (see engine/render/Patterns)
     // Bilinear from the nearest mip level: blending two levels doubles the texture cost of every
     // patterned pixel on a software rasteriser, for a difference the soft patterns do not show.
+    // Tried on llvmpipe at 1920x1080 (bench_match_view) and not kept: nearest filtering on every
+    // level (a few ms off the opaque pass, but the concrete's speckle shows its texels up close),
+    // a different filter when magnified (slower: the sampler then picks per pixel), no mip levels
+    // (slower: far surfaces read all over the texture) and one 2D texture a pattern in place of
+    // the array (no clear difference).
     GLuint patterns = 0;
     void UploadPatterns() {
         const std::vector<uint8_t> pixels = DrawPatterns(kPatternSize);
