@@ -134,12 +134,14 @@ bool UiRenderer::Init(FontAtlas* font, std::string* error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Glyphs are drawn texel for pixel at whole-pixel positions, so the nearest texel is what
+    // filtering would give, for less work a pixel.
     glGenTextures(1, &fontTex_);
     glBindTexture(GL_TEXTURE_2D, fontTex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED,
                  GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return true;
@@ -177,14 +179,18 @@ GLuint UiRenderer::SpriteTexture(const std::shared_ptr<ui::Sprite>& sprite) {
     s.regions = ui::SplitSprite(*sprite);
     s.width = sprite->width;
     s.height = sprite->height;
+    s.opaque = true;
+    for (size_t i = 3; i < sprite->pixels.size() && s.opaque; i += 4)
+        s.opaque = sprite->pixels[i] == 255;
     return s.tex;
 }
 
-void UiRenderer::Use(int kind, GLuint texture) {
-    if (!segments_.empty() && segments_.back().kind == kind && segments_.back().tex == texture)
+void UiRenderer::Use(int kind, GLuint texture, bool opaque) {
+    if (!segments_.empty() && segments_.back().kind == kind && segments_.back().tex == texture &&
+        segments_.back().opaque == opaque)
         return;
     if (!segments_.empty() && segments_.back().begin == verts_.size()) segments_.pop_back();
-    segments_.push_back({kind, texture, verts_.size()});
+    segments_.push_back({kind, texture, opaque, verts_.size()});
 }
 
 void UiRenderer::Place() {
@@ -211,7 +217,9 @@ void UiRenderer::Place() {
     };
     auto find = [&](const Segment& seg, size_t from) {
         for (size_t j = from; j < batchCount_; ++j) {
-            if (batches_[j].kind == seg.kind && batches_[j].tex == seg.tex) return j;
+            if (batches_[j].kind == seg.kind && batches_[j].tex == seg.tex &&
+                batches_[j].opaque == seg.opaque)
+                return j;
         }
         return batchCount_;
     };
@@ -231,7 +239,7 @@ void UiRenderer::Place() {
         if (j == batchCount_) {
             if (batches_.size() <= j) batches_.emplace_back();
             Batch& b = batches_[j];
-            b.kind = seg.kind, b.tex = seg.tex;
+            b.kind = seg.kind, b.tex = seg.tex, b.opaque = seg.opaque;
             b.verts.clear(), b.boxes.clear();
             ++batchCount_;
         }
@@ -257,6 +265,13 @@ void UiRenderer::Flush() {
             programInUse_ = program;
         }
         if (b.kind != kPlain) glBindTexture(GL_TEXTURE_2D, b.tex);
+        if (b.opaque == blending_) {
+            blending_ = !b.opaque;
+            if (blending_)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+        }
         glBindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.verts.size() * sizeof(Vert)),
@@ -283,8 +298,9 @@ void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0
 void UiRenderer::SpriteQuad(const SpriteTex& st, GLuint tex, float x0, float y0, float x1, float y1,
                             float u0, float v0, float u1, float v1, Color c) {
     if (x1 <= x0 || y1 <= y0) return;
+    const bool opaque = c.a >= 1.0f && st.opaque;
     if (!(u1 > u0) || !(v1 > v0) || st.width <= 0 || st.height <= 0) {
-        Use(kSprites, tex);
+        Use(kSprites, tex, opaque);
         Quad(x0, y0, x1, y1, u0, v0, u1, v1, c);
         return;
     }
@@ -304,12 +320,13 @@ void UiRenderer::SpriteQuad(const SpriteTex& st, GLuint tex, float x0, float y0,
         const float tb = std::min(static_cast<float>(r.y1) / sh, v1);
         if (!(ra < rb) || !(ta < tb)) continue;
         if (r.flat) {
-            Use(kPlain, 0);
             const Color texel{r.rgba[0] / 255.0f, r.rgba[1] / 255.0f, r.rgba[2] / 255.0f,
                               r.rgba[3] / 255.0f};
-            Quad(sx(ra), sy(ta), sx(rb), sy(tb), 0, 0, 1, 1, Mul(c, texel));
+            const Color colour = Mul(c, texel);
+            Use(kPlain, 0, colour.a >= 1.0f);
+            Quad(sx(ra), sy(ta), sx(rb), sy(tb), 0, 0, 1, 1, colour);
         } else {
-            Use(kSprites, tex);
+            Use(kSprites, tex, opaque);
             Quad(sx(ra), sy(ta), sx(rb), sy(tb), ra, ta, rb, tb, c);
         }
     }
@@ -328,7 +345,7 @@ void UiRenderer::DrawImage(const ui::Image& image, const ui::Rect& r0, Color c) 
     GLuint tex = SpriteTexture(sprite);
     const bool hasSprite = tex != white_;
     const SpriteTex* st = hasSprite ? &sprites_[sprite.get()] : nullptr;
-    Use(hasSprite ? kSprites : kPlain, hasSprite ? tex : 0);
+    Use(hasSprite ? kSprites : kPlain, hasSprite ? tex : 0, c.a >= 1.0f && (!st || st->opaque));
     // The whole of a sprite's texel rectangle, or plain colour without one.
     auto whole = [&](float qx0, float qy0, float qx1, float qy1, float u0, float v0, float u1,
                      float v1) {
@@ -502,7 +519,7 @@ void UiRenderer::DrawText(const ui::Text& text, const ui::Rect& r, float scale, 
     float top = row == 0   ? r.y
                 : row == 1 ? r.y + (r.height - blockH) * 0.5f
                            : r.y + r.height - blockH;
-    Use(kGlyphs, fontTex_);
+    Use(kGlyphs, fontTex_, false);
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& ln = lines[li];
         float x = col == 0   ? r.x
@@ -515,7 +532,7 @@ void UiRenderer::DrawText(const ui::Text& text, const ui::Rect& r, float scale, 
             if (!ch.g) continue;
             const Glyph& g = *ch.g;
             if (g.width > 0 && g.height > 0) {
-                float gx = x + static_cast<float>(g.bearingX),
+                float gx = std::round(x) + static_cast<float>(g.bearingX),
                       gy = baseline - static_cast<float>(g.bearingY);
                 Quad(gx, gy, gx + static_cast<float>(g.width), gy + static_cast<float>(g.height),
                      g.u0, g.v0, g.u1, g.v1, ch.color);
@@ -619,6 +636,7 @@ void UiRenderer::Draw(int width, int height, RenderStats& stats) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
+    blending_ = true;
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const auto& set : programs_) {
         for (const Program& p : set) {
@@ -628,7 +646,9 @@ void UiRenderer::Draw(int width, int height, RenderStats& stats) {
     }
     glActiveTexture(GL_TEXTURE0);
     SetTint(tintBegin_ > 0 ? backdrop_ : Backdrop{});
-    for (size_t i = 0; i < graphics_.size(); ++i) {
+    // Beneath an opaque cover over the whole window (a loading screen) nothing shows.
+    const size_t first = backdrop_.keep <= 0.0f ? tintBegin_ : 0;
+    for (size_t i = first; i < graphics_.size(); ++i) {
         if (i == tintBegin_) {
             // The tints themselves are in what was drawn beneath them; above, colours are plain.
             if (i > 0) SetTint(Backdrop{});

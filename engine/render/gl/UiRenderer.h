@@ -8,7 +8,9 @@
 // colour are drawn as plain colour and the wholly transparent ones not at all (SplitSprite).
 // Graphics are gathered into a few batches (plain colour, glyphs, one per sprite texture) and a
 // graphic may join an earlier batch of its kind when nothing drawn since overlaps it, so the
-// order of what overlaps, and with it the picture, is kept with few draw calls.
+// order of what overlaps, and with it the picture, is kept with few draw calls. What is opaque
+// (a one-coloured part or a sprite of alpha 1 throughout, drawn at full alpha) is drawn without
+// blending, and nothing beneath an opaque cover of the whole window is drawn.
 //
 // A plain image over the whole window (a tint such as a danger overlay) is not blended over what
 // is drawn beneath it: Prepare finds it, and the scene's passes and the graphics below it apply
@@ -79,6 +81,7 @@ class UiRenderer {
         std::weak_ptr<ui::Sprite> source;
         std::vector<ui::SpriteRegion> regions;  // what filtering reads as one colour or nothing
         int width = 0, height = 0;
+        bool opaque = false;  // every texel
     };
     struct Box {
         float x0, y0, x1, y1;
@@ -87,6 +90,7 @@ class UiRenderer {
     struct Batch {
         int kind = kPlain;
         GLuint tex = 0;
+        bool opaque = false;  // drawn without blending: each of its pixels hides what is beneath
         std::vector<Vert> verts;
         std::vector<Box> boxes;
     };
@@ -94,13 +98,14 @@ class UiRenderer {
     struct Segment {
         int kind;
         GLuint tex;
+        bool opaque;
         size_t begin;
     };
     static Color TintOf(const ui::Graphic& g);
     void DrawImage(const ui::Image& image, const ui::Rect& screen, Color tint);
     void DrawText(const ui::Text& text, const ui::Rect& screen, float scale, Color tint);
     // What the current graphic's next vertices draw with.
-    void Use(int kind, GLuint texture);
+    void Use(int kind, GLuint texture, bool opaque);
     // Puts the current graphic's vertices into the batches: each stretch into the first batch
     // of its kind and texture that lies after every batch the graphic overlaps.
     void Place();
@@ -125,6 +130,7 @@ class UiRenderer {
     Program programs_[2][kKinds];  // without and with the backdrop tint
     bool tinted_ = false;
     GLuint programInUse_ = 0;
+    bool blending_ = true;
     GLuint vao_ = 0, vbo_ = 0, white_ = 0, fontTex_ = 0;
     std::vector<Vert> verts_;  // the current graphic's
     std::vector<Segment> segments_;
