@@ -113,6 +113,19 @@ class Physics {
                             QueryTriggers triggers = QueryTriggers::UseGlobal);
     // Brings every collider up to date with its transform now (queries do this themselves).
     static void SyncTransforms();
+
+    // While one lives, rays and sphere casts on exactly `mask` (any trigger choice, no ignored
+    // hierarchy) that stay inside the world box lo..hi are answered from the colliders found in
+    // that box when it began: the same answers, cheaper for many casts made in one place while
+    // nothing moves (the follow camera's placement). Anything that changes the world in the
+    // meantime makes the casts walk the level as usual. One at a time.
+    class Nearby {
+      public:
+        Nearby(Vec3 lo, Vec3 hi, LayerMask mask);
+        ~Nearby();
+        Nearby(const Nearby&) = delete;
+        Nearby& operator=(const Nearby&) = delete;
+    };
 };
 
 }  // namespace eng
