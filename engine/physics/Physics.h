@@ -22,9 +22,9 @@
 // 0.3 microseconds (miss / stop at the nearest), a 2 m sphere sweep 0.3, a sphere overlap or a
 // sight line in a school of about 100 boxes 0.5, plus about 1 after a transform changed (the
 // lazy sync's scan). The fixed-buffer forms allocate nothing once warm. The trigger pass once
-// per physics step costs one broadphase query per moving collider (capsule movers and
-// colliders of Rigidbody objects) and an exact test per candidate, about a microsecond each,
-// not one test per pair of colliders.
+// per physics step costs one broadphase query per moving trigger (a solid mover, a capsule
+// say, only looks through the level's triggers) and an exact test per candidate, about a
+// microsecond each, not one test per pair of colliders.
 #pragma once
 
 #include <limits>

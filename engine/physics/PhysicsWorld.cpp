@@ -957,6 +957,7 @@ struct PhysicsWorld::Impl {
     // Scratch, reused so that the fixed-buffer queries allocate nothing once warm.
     std::vector<Pair> nextPairs;
     std::vector<Entry*> contacts;
+    std::vector<Entry*> triggers;  // the trigger colliders, noted at each physics step
     std::vector<Entry*> overlaps;
     std::vector<RawHit> hits;
     std::vector<TriggerEvent> events;
@@ -1112,6 +1113,7 @@ PhysicsWorld::PhysicsWorld(Application& app) : app_(app), impl_(std::make_unique
     m.pairs.reserve(kRoom);
     m.candidates.reserve(kRoom);
     m.contacts.reserve(kRoom);
+    m.triggers.reserve(kRoom);
     m.overlaps.reserve(kRoom);
     m.hits.reserve(kRoom);
     m.events.reserve(kRoom);
@@ -1484,8 +1486,12 @@ void PhysicsWorld::EndMove() {
 
 void PhysicsWorld::Step() {
     Impl& m = *impl_;
+    // The scan reads every collider anyway: it notes the triggers on the way, the only
+    // colliders a solid mover can have a trigger contact with.
+    m.triggers.clear();
     for (size_t i = 0; i < m.watches.size(); ++i) {
         const Watch& w = m.watches[i];
+        if (w.collider->isTrigger) m.triggers.push_back(m.entries[i].get());
         if (ReadParams(w) == w.params) continue;
         Entry& e = *m.entries[i];
         if (!e.dirty) m.MarkDirty(e);
@@ -1512,7 +1518,17 @@ void PhysicsWorld::Step() {
         btVector3 lo, hi;
         e->shape->getAabb(e->object.getWorldTransform(), lo, hi);
         TriggerCandidates candidates(e, m.contacts);
-        m.BoxWalk(candidates, lo, hi);
+        if (e->collider->isTrigger) {
+            m.BoxWalk(candidates, lo, hi);
+        } else {
+            // A solid mover meets only triggers: those whose leaf boxes meet its box, the very
+            // test of the walk (their order does not matter, the contacts are sorted).
+            const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+            for (Entry* o : m.triggers) {
+                if (o->inWorld && Intersect(Impl::LeafBox(*o), box))
+                    candidates.process(o->object.getBroadphaseHandle());
+            }
+        }
         if (m.contacts.empty()) continue;
         const CoreShape self = CoreOf(*e);
         for (Entry* o : m.contacts) {
