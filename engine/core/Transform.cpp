@@ -89,6 +89,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::One();
         auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        world_.at = 0;  // set after its last change
     }
     owner_->OnParentChanged();
 }
@@ -159,16 +160,40 @@ Vec3 Transform::eulerAngles() const {
     return ToEuler(rotation());
 }
 
+const Transform::World& Transform::world() const {
+    World& w = world_;
+    if (w.at != 0) {
+        bool fresh = true;
+        if (w.at != s_latestStamp) {
+            for (const Transform* t = this; t && fresh; t = t->parent_)
+                fresh = t->changeStamp_ <= w.at;
+        }
+        if (fresh) return w;
+    }
+    if (parent_) {
+        const World& p = parent_->world();
+        w.position = p.position + p.rotation * Scale(p.scale, localPosition_);
+        w.rotation = (p.rotation * localRotation_).Normalized();
+        w.scale = Scale(p.scale, localScale_);
+    } else {
+        w.position = localPosition_;
+        w.rotation = localRotation_;
+        w.scale = localScale_;
+    }
+    w.at = s_latestStamp;
+    return w;
+}
+
 Vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    return world().position;
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_;
+    return world().rotation;
 }
 
 Vec3 Transform::lossyScale() const {
-    return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_;
+    return world().scale;
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -187,12 +212,14 @@ void Transform::LookAt(Vec3 target, Vec3 up) {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    return position() + rotation() * Scale(lossyScale(), local);
+    const World& w = world();
+    return w.position + w.rotation * Scale(w.scale, local);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    Vec3 s = lossyScale();
-    Vec3 v = rotation().Inverse() * (world - position());
+    const World& w = this->world();
+    Vec3 s = w.scale;
+    Vec3 v = w.rotation.Inverse() * (world - w.position);
     auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : 0.0f; };
     return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
 }

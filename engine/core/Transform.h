@@ -130,6 +130,15 @@ class Transform {
     }
     void Queue() const;
     void Unqueue() const;
+    // The world pose as last worked out, from the same sums as ever; good while neither this
+    // transform nor an ancestor changed after `at` (0: none yet).
+    struct World {
+        uint64_t at = 0;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    const World& world() const;
     static inline uint64_t s_latestStamp = 0;
     static inline uint64_t s_latestWatchedStamp = 0;
     uint64_t changeStamp_ = 0;
@@ -138,6 +147,7 @@ class Transform {
     // Shared with the watcher, so that a transform outliving it (or it outliving the transform)
     // never points at freed memory.
     mutable std::shared_ptr<TransformChanges> changes_;
+    mutable World world_;
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

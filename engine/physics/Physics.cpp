@@ -132,6 +132,15 @@ bool Physics::CheckSphere(Vec3 center, float radius, LayerMask mask, QueryTrigge
     return w->OverlapSphere(center, radius, Filter(mask, triggers), nullptr, 0, nullptr) > 0;
 }
 
+Physics::Nearby::Nearby(Vec3 lo, Vec3 hi, LayerMask mask) {
+    if (!Finite(lo) || !Finite(hi)) return;
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->BeginNearby(lo, hi, mask);
+}
+
+Physics::Nearby::~Nearby() {
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->EndNearby();
+}
+
 void Physics::SyncTransforms() {
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->SyncTransforms();
 }

@@ -22,9 +22,9 @@
 // 0.3 microseconds (miss / stop at the nearest), a 2 m sphere sweep 0.3, a sphere overlap or a
 // sight line in a school of about 100 boxes 0.5, plus about 1 after a transform changed (the
 // lazy sync's scan). The fixed-buffer forms allocate nothing once warm. The trigger pass once
-// per physics step costs one broadphase query per moving collider (capsule movers and
-// colliders of Rigidbody objects) and an exact test per candidate, about a microsecond each,
-// not one test per pair of colliders.
+// per physics step costs one broadphase query per moving trigger (a solid mover, a capsule
+// say, only looks through the level's triggers) and an exact test per candidate, about a
+// microsecond each, not one test per pair of colliders.
 #pragma once
 
 #include <limits>
@@ -113,6 +113,19 @@ class Physics {
                             QueryTriggers triggers = QueryTriggers::UseGlobal);
     // Brings every collider up to date with its transform now (queries do this themselves).
     static void SyncTransforms();
+
+    // While one lives, rays and sphere casts on exactly `mask` (any trigger choice, no ignored
+    // hierarchy) that stay inside the world box lo..hi are answered from the colliders found in
+    // that box when it began: the same answers, cheaper for many casts made in one place while
+    // nothing moves (the follow camera's placement). Anything that changes the world in the
+    // meantime makes the casts walk the level as usual. One at a time.
+    class Nearby {
+      public:
+        Nearby(Vec3 lo, Vec3 hi, LayerMask mask);
+        ~Nearby();
+        Nearby(const Nearby&) = delete;
+        Nearby& operator=(const Nearby&) = delete;
+    };
 };
 
 }  // namespace eng

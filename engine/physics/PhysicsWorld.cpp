@@ -27,6 +27,12 @@ btQuaternion ToBt(Quat q) {
 Vec3 FromBt(const btVector3& v) {
     return {v.x(), v.y(), v.z()};
 }
+Vec3 Min(Vec3 a, Vec3 b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+}
+Vec3 Max(Vec3 a, Vec3 b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+}
 btTransform Pose(Quat rotation, Vec3 center) {
     return btTransform(ToBt(rotation), ToBt(center));
 }
@@ -817,6 +823,13 @@ struct PhysicsWorld::Impl {
     template <class Meets>
     void OfferFromTree(btBroadphaseAabbCallback& callback, const Meets& meets,
                        const unsigned int* signs) const {
+        VisitTree(meets, signs, [&callback](const StillTree::Item& item) {
+            callback.process(item.entry->object.getBroadphaseHandle());
+        });
+    }
+    // The same walk, handing each item that passes to `visit`.
+    template <class Meets, class Visit>
+    void VisitTree(const Meets& meets, const unsigned int* signs, const Visit& visit) const {
         const StillTree& t = still;
         if (t.nodes.empty()) return;
         int stack[128];  // a median split tree of 2^60 colliders is not this deep
@@ -828,8 +841,7 @@ struct PhysicsWorld::Impl {
             if (!meets(n.box)) continue;
             for (int k = n.first; k < n.first + n.count; ++k) {
                 const StillTree::Item& item = t.items[static_cast<size_t>(k)];
-                if (item.entry && meets(item.box))
-                    callback.process(item.entry->object.getBroadphaseHandle());
+                if (item.entry && meets(item.box)) visit(item);
             }
             if (n.right == 0) continue;
             const bool highFirst = signs && signs[n.axis] == 1;
@@ -838,9 +850,11 @@ struct PhysicsWorld::Impl {
         }
     }
     // Offers what Bullet's rayTest would offer: every collider whose leaf box, grown by the
-    // swept box, the callback's ray meets (see OfferAlongRay).
+    // swept box, the callback's ray meets (see OfferAlongRay). With `near` (the colliders of a
+    // box that holds the whole sweep, see Nearby), only those are put to the same test.
     void RayWalk(btBroadphaseRayCallback& callback, const btVector3& from, const btVector3& to,
-                 const btVector3& aabbMin, const btVector3& aabbMax) {
+                 const btVector3& aabbMin, const btVector3& aabbMax,
+                 const std::vector<StillTree::Item>* near = nullptr) {
         // A direction with a component so small that its inverse overflows gives the slab test
         // infinities times zero: leave such a ray to Bullet's own walk.
         const bool finite = std::isfinite(callback.m_rayDirectionInverse.x()) &&
@@ -850,33 +864,100 @@ struct PhysicsWorld::Impl {
             broadphase.rayTest(from, to, callback, aabbMin, aabbMax);
             return;
         }
-        OfferFromTree(
-            callback,
-            [&](const btDbvtAabbMm& v) {
-                const btVector3 bounds[2] = {v.Mins() - aabbMax, v.Maxs() - aabbMin};
-                btScalar tmin = 1.0f;
-                return btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds,
-                                  tmin, 0.0f, callback.m_lambda_max);
-            },
-            callback.m_signs);
+        const auto meets = [&](const btDbvtAabbMm& v) {
+            const btVector3 bounds[2] = {v.Mins() - aabbMax, v.Maxs() - aabbMin};
+            btScalar tmin = 1.0f;
+            return btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, tmin,
+                              0.0f, callback.m_lambda_max);
+        };
+        if (near) {
+            for (const StillTree::Item& item : *near) {
+                if (meets(item.box)) callback.process(item.entry->object.getBroadphaseHandle());
+            }
+            return;
+        }
+        OfferFromTree(callback, meets, callback.m_signs);
         OfferAlongRay(still.loose, callback, from, aabbMin, aabbMax);
     }
-    // Offers what Bullet's aabbTest would offer: every collider whose leaf box meets lo..hi.
-    void BoxWalk(btBroadphaseAabbCallback& callback, const btVector3& lo, const btVector3& hi) {
+    // Offers what Bullet's aabbTest would offer: every collider whose leaf box meets lo..hi
+    // (with `near`, as above).
+    void BoxWalk(btBroadphaseAabbCallback& callback, const btVector3& lo, const btVector3& hi,
+                 const std::vector<StillTree::Item>* near = nullptr) {
         if (!UseTree()) {
             broadphase.aabbTest(lo, hi, callback);
             return;
         }
         const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-        OfferFromTree(
-            callback, [&box](const btDbvtAabbMm& v) { return Intersect(v, box); }, nullptr);
+        const auto meets = [&box](const btDbvtAabbMm& v) { return Intersect(v, box); };
+        if (near) {
+            for (const StillTree::Item& item : *near) {
+                if (meets(item.box)) callback.process(item.entry->object.getBroadphaseHandle());
+            }
+            return;
+        }
+        OfferFromTree(callback, meets, nullptr);
         OfferInBox(still.loose, callback, lo, hi);
+    }
+
+    // The colliders on some layers whose leaf boxes meet a box (the camera's surroundings while
+    // it is placed), with those boxes, gathered once: a query whose whole sweep lies inside the
+    // box can only be offered colliders of this list, so it tests them with the very walk's
+    // tests, one by one, instead of walking the tree again. Any change of the world since the
+    // gathering (a collider moved, added, removed, a layer changed) retires the list.
+    struct Nearby {
+        bool active = false;
+        uint32_t mask = 0;
+        uint64_t generation = 0, membership = 0, structure = 0;
+        Vec3 lo, hi;
+        std::vector<StillTree::Item> items;
+    } nearby;
+    // How far inside the box a sweep must stay: far more than the walk's rounding.
+    static constexpr float kNearbyMargin = 0.05f;
+
+    void GatherNearby(Vec3 lo, Vec3 hi, LayerMask mask) {
+        Nearby& n = nearby;
+        n.items.clear();
+        n.active = false;
+        if (!UseTree()) return;
+        const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
+        const auto meets = [&box](const btDbvtAabbMm& v) { return Intersect(v, box); };
+        const auto keep = [&](const StillTree::Item& item) {
+            if (mask.Contains(item.entry->collider->gameObject()->layer())) n.items.push_back(item);
+        };
+        VisitTree(meets, nullptr, keep);
+        for (Entry* e : still.loose) {
+            if (e->inWorld && meets(LeafBox(*e))) keep({e, LeafBox(*e)});
+        }
+        n.active = true;
+        n.mask = mask.value;
+        n.generation = treeGeneration;
+        n.membership = membership;
+        n.structure = GameObject::structureStamp();
+        n.lo = lo;
+        n.hi = hi;
+    }
+    // The nearby list for a query of `filter` whose sweep stays in lo..hi, or null.
+    const std::vector<StillTree::Item>* NearbyFor(const QueryFilter& filter, Vec3 lo, Vec3 hi) {
+        const Nearby& n = nearby;
+        if (!n.active || !still.on || n.mask != filter.mask.value || filter.ignoreHierarchy ||
+            n.generation != treeGeneration || n.membership != membership ||
+            n.structure != GameObject::structureStamp()) {
+            return nullptr;
+        }
+        const Vec3 m(kNearbyMargin, kNearbyMargin, kNearbyMargin);
+        const Vec3 a = lo - m, b = hi + m;
+        if (a.x < n.lo.x || a.y < n.lo.y || a.z < n.lo.z || b.x > n.hi.x || b.y > n.hi.y ||
+            b.z > n.hi.z) {
+            return nullptr;
+        }
+        return &n.items;
     }
 
     std::vector<Pair> pairs;  // trigger contacts, sorted
     // Scratch, reused so that the fixed-buffer queries allocate nothing once warm.
     std::vector<Pair> nextPairs;
     std::vector<Entry*> contacts;
+    std::vector<Entry*> triggers;  // the trigger colliders, noted at each physics step
     std::vector<Entry*> overlaps;
     std::vector<RawHit> hits;
     std::vector<TriggerEvent> events;
@@ -1032,6 +1113,7 @@ PhysicsWorld::PhysicsWorld(Application& app) : app_(app), impl_(std::make_unique
     m.pairs.reserve(kRoom);
     m.candidates.reserve(kRoom);
     m.contacts.reserve(kRoom);
+    m.triggers.reserve(kRoom);
     m.overlaps.reserve(kRoom);
     m.hits.reserve(kRoom);
     m.events.reserve(kRoom);
@@ -1176,11 +1258,12 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
     m.Sync();
     m.hits.clear();
     RayVisitor visit(filter, origin, direction, maxDistance, 0, nullptr, all ? &m.hits : nullptr);
+    const Vec3 end = origin + direction * maxDistance;
     if (const auto* few = m.FewOnLayers(filter.mask))
         Impl::OfferAlongRay(*few, visit, ToBt(origin), btVector3(0, 0, 0), btVector3(0, 0, 0));
     else
-        m.RayWalk(visit, ToBt(origin), ToBt(origin + direction * maxDistance), btVector3(0, 0, 0),
-                  btVector3(0, 0, 0));
+        m.RayWalk(visit, ToBt(origin), ToBt(end), btVector3(0, 0, 0), btVector3(0, 0, 0),
+                  m.NearbyFor(filter, Min(origin, end), Max(origin, end)));
     if (all) {
         SortHits(m.hits);
         all->clear();
@@ -1202,19 +1285,21 @@ int PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float ma
     // Already overlapping at the origin: distance 0, facing back along the cast.
     SphereOverlapCallback overlap(filter, origin, radius, m.overlaps);
     Vec3 r(radius, radius, radius);
+    const Vec3 end = origin + direction * std::max(maxDistance, 0.0f);
     const std::vector<Entry*>* few = m.FewOnLayers(filter.mask);
+    const auto* near =
+        few ? nullptr : m.NearbyFor(filter, Min(origin, end) - r, Max(origin, end) + r);
     if (few)
         Impl::OfferInBox(*few, overlap, ToBt(origin - r), ToBt(origin + r));
     else
-        m.BoxWalk(overlap, ToBt(origin - r), ToBt(origin + r));
+        m.BoxWalk(overlap, ToBt(origin - r), ToBt(origin + r), near);
     // Then the sphere on its way.
     auto sweep = [&](RayVisitor& visit) {
         if (maxDistance <= 0) return;
         if (few)
             Impl::OfferAlongRay(*few, visit, ToBt(origin), ToBt(-r), ToBt(r));
         else
-            m.RayWalk(visit, ToBt(origin), ToBt(origin + direction * maxDistance), ToBt(-r),
-                      ToBt(r));
+            m.RayWalk(visit, ToBt(origin), ToBt(end), ToBt(-r), ToBt(r), near);
     };
     if (capacity == 1) {
         // The nearest only: what overlaps at the origin comes first (the one created first),
@@ -1366,6 +1451,16 @@ Vec3 PhysicsWorld::Separate(const Collider& self, Vec3 center, float minGap, int
     return total;
 }
 
+void PhysicsWorld::BeginNearby(Vec3 lo, Vec3 hi, LayerMask mask) {
+    Impl& m = *impl_;
+    m.Sync();
+    m.GatherNearby(lo, hi, mask);
+}
+
+void PhysicsWorld::EndNearby() {
+    impl_->nearby.active = false;
+}
+
 void PhysicsWorld::BeginMove(const Collider& self, Vec3 lo, Vec3 hi) {
     Impl& m = *impl_;
     m.move.self = nullptr;
@@ -1391,8 +1486,12 @@ void PhysicsWorld::EndMove() {
 
 void PhysicsWorld::Step() {
     Impl& m = *impl_;
+    // The scan reads every collider anyway: it notes the triggers on the way, the only
+    // colliders a solid mover can have a trigger contact with.
+    m.triggers.clear();
     for (size_t i = 0; i < m.watches.size(); ++i) {
         const Watch& w = m.watches[i];
+        if (w.collider->isTrigger) m.triggers.push_back(m.entries[i].get());
         if (ReadParams(w) == w.params) continue;
         Entry& e = *m.entries[i];
         if (!e.dirty) m.MarkDirty(e);
@@ -1419,7 +1518,17 @@ void PhysicsWorld::Step() {
         btVector3 lo, hi;
         e->shape->getAabb(e->object.getWorldTransform(), lo, hi);
         TriggerCandidates candidates(e, m.contacts);
-        m.BoxWalk(candidates, lo, hi);
+        if (e->collider->isTrigger) {
+            m.BoxWalk(candidates, lo, hi);
+        } else {
+            // A solid mover meets only triggers: those whose leaf boxes meet its box, the very
+            // test of the walk (their order does not matter, the contacts are sorted).
+            const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+            for (Entry* o : m.triggers) {
+                if (o->inWorld && Intersect(Impl::LeafBox(*o), box))
+                    candidates.process(o->object.getBroadphaseHandle());
+            }
+        }
         if (m.contacts.empty()) continue;
         const CoreShape self = CoreOf(*e);
         for (Entry* o : m.contacts) {

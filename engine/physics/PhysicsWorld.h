@@ -88,6 +88,13 @@ class PhysicsWorld : public Service {
     // filter turned away for their hierarchy or for `past`.
     int SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                    const QueryFilter& filter, RaycastHit* out, int capacity, int* passed = nullptr);
+    // Until EndNearby, rays and sphere casts on exactly `mask` (and no ignored hierarchy) whose
+    // whole sweep lies inside the world box lo..hi test only the colliders found in that box
+    // now, instead of walking the tree of the level each: the same answers, for a caller that
+    // asks many casts in one place while nothing moves. Any change of the world since retires
+    // the list (the casts walk as usual).
+    void BeginNearby(Vec3 lo, Vec3 hi, LayerMask mask);
+    void EndNearby();
     // Colliders touching the sphere, in creation order; at most `capacity` written to `out`
     // (when `out` is null only the count is wanted, and `capacity` 1 makes it a yes/no test).
     int OverlapSphere(Vec3 center, float radius, const QueryFilter& filter, Collider** out,

@@ -192,6 +192,12 @@ void FollowCamera::Place(bool ease) {
     }
     placed_ = true;
     const eng::Vec3 head{at.x, pivotY_, at.z};
+    // Nearly every wall cast below starts at the head or at the pivot beside it and reaches no
+    // further than `reach`: the level around is looked up once for all of them.
+    const float around = (std::fabs(lift) + std::fabs(shoulder)) * scale + reach +
+                         std::max({collisionRadius, probeRadius, 0.0f}) + 0.1f;
+    const eng::Vec3 extent{around, around, around};
+    const eng::Physics::Nearby nearby(head - extent, head + extent, collisionLayers);
 
     // The point looked at: over the right shoulder, above the head, short of any wall.
     // Backed against a wall: swing round to look along it from the side with more room (the

@@ -33,7 +33,9 @@
 // and 6 more backed against a wall; a segment test per occluder sphere per sight cast. One
 // placement asks some of its casts more than once (the level view, the unraised step and the
 // final limit are often one and the same); nothing moves while it places the camera, so each
-// cast is made once per placement and its answer reused.
+// cast is made once per placement and its answer reused, and the level's colliders around the
+// head are looked up once for the whole placement (Physics::Nearby), so that each wall cast tests
+// only those few.
 #pragma once
 
 #include <array>

@@ -143,18 +143,33 @@ struct StillTreeTest : PhysicsFixture {
         }
     }
 
-    // The table's answers with our tree and with Bullet's walk, which must be the same.
+    // The table's answers with our tree, with Bullet's walk, and answered from the colliders
+    // gathered around the block (every cast inside) or around its middle (some inside, the
+    // rest walking the tree): all the same.
     void ExpectSameAnswers(const char* when) {
         PhysicsWorld& world = PhysicsWorld::Of(app);
         world.SetStillTree(false);
         const std::vector<std::string> bullet = Ask();
         world.SetStillTree(true);
         const std::vector<std::string> ours = Ask();
-        ASSERT_EQ(ours.size(), bullet.size());
-        int differ = 0;
-        for (size_t i = 0; i < ours.size() && differ < 5; ++i) {
-            if (ours[i] != bullet[i]) ++differ;
-            EXPECT_EQ(ours[i], bullet[i]) << when << ", answer " << i;
+        struct Around {
+            const char* name;
+            Vec3 lo, hi;
+        };
+        for (const Around& a :
+             {Around{"ours", {}, {}}, Around{"around all", {-80, -80, -80}, {80, 80, 80}},
+              Around{"around the middle", {-12, -3, -10}, {14, 8, 16}}}) {
+            std::vector<std::string> asked = ours;
+            if (a.lo != a.hi) {
+                const Physics::Nearby nearby(a.lo, a.hi, LayerMask::All());
+                asked = Ask();
+            }
+            ASSERT_EQ(asked.size(), bullet.size());
+            int differ = 0;
+            for (size_t i = 0; i < asked.size() && differ < 5; ++i) {
+                if (asked[i] != bullet[i]) ++differ;
+                EXPECT_EQ(asked[i], bullet[i]) << when << ", " << a.name << ", answer " << i;
+            }
         }
     }
 };
@@ -223,6 +238,33 @@ TEST_F(StillTreeTest, SameAnswersAsBulletsWalkThroughChanges) {
     static_cast<BoxCollider*>(level[30])->size = {1, 1, 1};
     app.Step(1.0 / 60);
     ExpectSameAnswers("the box back");
+}
+
+// Casts answered from the colliders gathered around a place see every change made since: a
+// box moved into the way, one added, one put on a layer the casts do not look at, and one
+// moved out of the way; casts on other layers are answered as usual.
+TEST_F(StillTreeTest, NearbyCastsSeeChangesMadeSince) {
+    Build();
+    const LayerMask walls = LayerMask::GetMask({"Default"});
+    const Vec3 from{0, 1, 12.5f};
+    auto nearest = [&](LayerMask mask, float reach) {
+        RaycastHit hit;
+        return Physics::SphereCast(from, 0.2f, Vec3::Back(), hit, reach, mask)
+                   ? hit.gameObject()->name()
+                   : std::string("-");
+    };
+    const std::string before = nearest(walls, 6);
+    const Physics::Nearby nearby(from - Vec3(8, 8, 8), from + Vec3(8, 8, 8), walls);
+    EXPECT_EQ(nearest(walls, 6), before);
+    level[3]->transform().SetPosition({0, 1, 11});
+    EXPECT_EQ(nearest(walls, 6), level[3]->gameObject()->name());
+    Box("Added", {0, 1, 11.8f}, {1, 1, 0.2f});
+    EXPECT_EQ(nearest(walls, 6), "Added");
+    app.Find("Added")->SetLayer(LayerMask::NameToLayer("Wall"));
+    EXPECT_EQ(nearest(walls, 6), level[3]->gameObject()->name());
+    EXPECT_EQ(nearest(LayerMask::All(), 6), "Added");
+    level[3]->transform().SetPosition({30, 1, 12});
+    EXPECT_EQ(nearest(walls, 6), before);
 }
 
 }  // namespace
