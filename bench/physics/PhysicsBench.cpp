@@ -30,7 +30,7 @@ BoxCollider* AddBox(Vec3 center, Vec3 size, int layer = 0, float yaw = 0) {
     g->transform().SetPosition(center);
     g->transform().SetRotation(Quat::Euler(0, yaw, 0));
     auto* b = g->AddComponent<BoxCollider>();
-    b->size = size;
+    b->SetSize(size);
     return b;
 }
 
@@ -202,11 +202,11 @@ void BM_PhysicsStepWithTriggers(benchmark::State& state) {
         GameObject* g = app.CreateObject("Machine");
         g->transform().SetPosition({6.0f + i * 12, 1, 20});
         auto* c = g->AddComponent<SphereCollider>();
-        c->radius = 1;
-        c->isTrigger = true;
+        c->SetRadius(1);
+        c->SetTrigger(true);
     }
     for (int i = 0; i < 12; ++i) {
-        AddBox({4.0f + i * 4.5f, 0.5f, 18.5f}, {1, 1, 1})->isTrigger = true;
+        AddBox({4.0f + i * 4.5f, 0.5f, 18.5f}, {1, 1, 1})->SetTrigger(true);
     }
     app.Step(0.02);
     float t = 0;

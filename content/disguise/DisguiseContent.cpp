@@ -281,9 +281,9 @@ PropInteract* BuildSceneProp(eng::Application& app, eng::Transform* parent,
     Vec3 size, centre;
     Bounds(*mesh, size, centre);
     auto* reach = go->AddComponent<eng::BoxCollider>();
-    reach->isTrigger = true;
-    reach->size = {size.x + 1.2f, 2.0f, size.z + 1.2f};
-    reach->center = {centre.x, 1.0f, centre.z};
+    reach->SetTrigger(true);
+    reach->SetSize({size.x + 1.2f, 2.0f, size.z + 1.2f});
+    reach->SetCenter({centre.x, 1.0f, centre.z});
     AddModel(go, mesh);
     AddOutline(go, Color(0.55f, 0.85f, 1.0f, 1.0f));
     auto* prop = go->AddComponent<PropInteract>();
@@ -304,8 +304,8 @@ eng::GameObject* BuildCopyable(eng::Application& app, eng::Transform* parent,
     Vec3 size, centre;
     Bounds(*mesh, size, centre);
     auto* solid = go->AddComponent<eng::BoxCollider>();
-    solid->size = size;
-    solid->center = centre;
+    solid->SetSize(size);
+    solid->SetCenter(centre);
     solid->navArea = eng::NavArea::Obstacle;
     AddModel(go, mesh);
     AddOutline(go, Color(1.0f, 0.85f, 0.2f, 1.0f));

@@ -336,9 +336,9 @@ Player BuildPlayer(eng::Application& app, Vec3 at, float yawDegrees, const Effec
     p.root = go;
 
     auto* capsule = go->AddComponent<eng::CharacterController>();
-    capsule->radius = 0.35f;
-    capsule->height = 1.7f;
-    capsule->center = {0.0f, 0.85f, 0.0f};
+    capsule->SetRadius(0.35f);
+    capsule->SetHeight(1.7f);
+    capsule->SetCenter({0.0f, 0.85f, 0.0f});
     capsule->skinWidth = 0.05f;
     auto* tpc = go->AddComponent<ThirdPersonController>();
     auto* cm = go->AddComponent<CharacterManager>();
@@ -415,14 +415,14 @@ eng::GameObject* BuildStudentBody(eng::Application& app, const std::string& name
     // What blows and sight lines meet: its bottom just below the feet, so a line drawn from
     // the feet starts inside it.
     auto* solid = go->AddComponent<eng::CapsuleCollider>();
-    solid->radius = 0.35f;
-    solid->height = 1.6f;
-    solid->center = {0.0f, 0.78f, 0.0f};
+    solid->SetRadius(0.35f);
+    solid->SetHeight(1.6f);
+    solid->SetCenter({0.0f, 0.78f, 0.0f});
     // What machines and a rescuer meet.
     auto* reach = go->AddComponent<eng::SphereCollider>();
-    reach->radius = 1.2f;
-    reach->center = {0.0f, 0.8f, 0.0f};
-    reach->isTrigger = true;
+    reach->SetRadius(1.2f);
+    reach->SetCenter({0.0f, 0.8f, 0.0f});
+    reach->SetTrigger(true);
     go->AddComponent<eng::Rigidbody>();
     auto* outline = go->AddComponent<eng::Outline>();
     outline->color = Color(0.3f, 1.0f, 0.45f);
@@ -458,9 +458,9 @@ eng::GameObject* BuildHunterBody(eng::Application& app, Vec3 at, float yawDegree
     agent->angularSpeed = 360.0f;
     go->AddComponent<eng::Animator>()->controller = animation;
     auto* solid = go->AddComponent<eng::CapsuleCollider>();
-    solid->radius = 0.4f;
-    solid->height = 2.0f;
-    solid->center = {0.0f, 0.98f, 0.0f};
+    solid->SetRadius(0.4f);
+    solid->SetHeight(2.0f);
+    solid->SetCenter({0.0f, 0.98f, 0.0f});
     auto* outline = go->AddComponent<eng::Outline>();
     outline->color = Color(1.0f, 0.2f, 0.2f);
     outline->visibleThroughWalls = true;

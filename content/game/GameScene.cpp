@@ -69,8 +69,8 @@ void BuildMachines(eng::Application& app, GameSys* sys) {
         go->transform().SetPosition(spot.position);
         go->transform().SetRotation(eng::Quat::Euler(0.0f, spot.yaw, 0.0f));
         auto* box = go->AddComponent<eng::BoxCollider>();
-        box->size = {1.4f, 1.15f, 0.6f};
-        box->center = {0.0f, 0.575f, 0.0f};
+        box->SetSize({1.4f, 1.15f, 0.6f});
+        box->SetCenter({0.0f, 0.575f, 0.0f});
         box->navArea = eng::NavArea::Obstacle;
         auto* outline = go->AddComponent<eng::Outline>();
         outline->color = Color(0.3f, 0.9f, 1.0f);  // glows until it is decoded
@@ -91,8 +91,8 @@ eng::GameObject* BuildEndPoint(eng::Application& app) {
     eng::GameObject* go = app.CreateObject("EndPoint");
     go->transform().SetPosition(school::GatePosition());
     auto* box = go->AddComponent<eng::BoxCollider>();
-    box->size = school::GateTriggerSize();
-    box->isTrigger = true;
+    box->SetSize(school::GateTriggerSize());
+    box->SetTrigger(true);
     const Vec3 size = school::GateTriggerSize();
     const Color glow{0.35f, 1.0f, 0.45f};
     for (float x : {-size.x * 0.5f, size.x * 0.5f}) {

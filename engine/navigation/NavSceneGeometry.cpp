@@ -18,10 +18,11 @@ std::vector<NavBox> NavMesh::CollectSceneBoxes(Application& app) {
         if (auto* box = dynamic_cast<BoxCollider*>(c)) {
             const Transform& t = box->gameObject()->transform();
             Vec3 scale = t.lossyScale();
-            b.center = t.TransformPoint(box->center);
-            b.halfExtents = Vec3(std::fabs(box->size.x * scale.x), std::fabs(box->size.y * scale.y),
-                                 std::fabs(box->size.z * scale.z)) *
-                            0.5f;
+            b.center = t.TransformPoint(box->center());
+            b.halfExtents =
+                Vec3(std::fabs(box->size().x * scale.x), std::fabs(box->size().y * scale.y),
+                     std::fabs(box->size().z * scale.z)) *
+                0.5f;
             b.rotation = t.rotation();
         } else {
             Vec3 mn, mx;

@@ -498,7 +498,7 @@ void NavWorld::Desire(NavMeshAgent& a, float dt) {
     for (const Ref<CharacterController>& ref : capsules_) {
         const CharacterController* cc = ref.get();
         if (cc && cc->isActiveAndEnabled()) {
-            consider(cc->transform().position(), std::max(cc->radius, 0.0f));
+            consider(cc->transform().position(), std::max(cc->radius(), 0.0f));
         }
     }
     if (nearest < kLookAhead) {
@@ -546,9 +546,9 @@ void NavWorld::KeepApart(float dt) {
             const CharacterController* c = ref.get();
             if (!c || !c->isActiveAndEnabled()) continue;
             const Vec3 feet = c->transform().position();
-            if (std::fabs(feet.y - a->navPosition_.y) > std::max(c->height, 1.0f)) continue;
+            if (std::fabs(feet.y - a->navPosition_.y) > std::max(c->height(), 1.0f)) continue;
             Vec3 rel = Flat(a->navPosition_ - feet);
-            const float reach = Radius(*a) + std::max(c->radius, 0.0f);
+            const float reach = Radius(*a) + std::max(c->radius(), 0.0f);
             const float d = rel.Length();
             if (d >= reach) continue;
             rel = d < 1e-4f ? Vec3(1, 0, 0) : rel / d;

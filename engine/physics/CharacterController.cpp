@@ -43,7 +43,7 @@ struct CharacterController::Pass {
 };
 
 WorldShape CharacterController::GetWorldShape() const {
-    return CharacterCapsuleShape(transform(), center, radius, height);
+    return CharacterCapsuleShape(transform(), center(), radius_, height_);
 }
 
 void CharacterController::GetWorldBounds(Vec3& min, Vec3& max) const {

@@ -45,10 +45,15 @@ constexpr bool Any(CollisionFlags f) {
 
 class CharacterController : public ClonableComponent<CharacterController, Collider> {
   public:
-    CharacterController() { center = Vec3(0, 1, 0); }
+    CharacterController() { SetCenter(Vec3(0, 1, 0)); }
 
-    float radius = 0.5f;             // metres [limit: > 0]
-    float height = 2.0f;             // total height with both caps, metres [limit: >= 2 * radius]
+    // Metres [limit: > 0].
+    float radius() const { return radius_; }
+    void SetRadius(float r) { SetShapeField(radius_, r); }
+    // Total height with both caps, metres [limit: >= 2 * radius].
+    float height() const { return height_; }
+    void SetHeight(float h) { SetShapeField(height_, h); }
+
     float skinWidth = 0.08f;         // gap kept to obstacles, metres [limit: > 0, < radius]
     float stepOffset = 0.3f;         // highest ledge walked onto, metres [limit: >= 0]
     float slopeLimit = 45.0f;        // steepest walkable slope, degrees [limit: 0..90]
@@ -74,6 +79,8 @@ class CharacterController : public ClonableComponent<CharacterController, Collid
     struct Pass;
     Pass TryMove(Vec3 start, Vec3 motion, bool useStep);
 
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
     Vec3 velocity_;
     CollisionFlags flags_ = CollisionFlags::None;
     bool grounded_ = false;

@@ -284,6 +284,17 @@ void Collider::OnDestroy() {
     if (auto* w = gameObject()->app().FindService<PhysicsWorld>()) w->Remove(this);
 }
 
+void Collider::SetTrigger(bool on) {
+    isTrigger_ = on;
+    if (!backendHandle || !gameObject()) return;
+    if (auto* w = gameObject()->app().FindService<PhysicsWorld>()) w->TriggerChanged();
+}
+
+void Collider::ShapeEdited() {
+    if (!backendHandle || !gameObject()) return;
+    if (auto* w = gameObject()->app().FindService<PhysicsWorld>()) w->ShapeEdited(this);
+}
+
 void Collider::MarkShapeDirty() {
     if (!backendHandle || !gameObject()) return;
     if (auto* w = gameObject()->app().FindService<PhysicsWorld>()) w->MarkDirty(this);
@@ -295,9 +306,9 @@ WorldShape BoxCollider::GetWorldShape() const {
     const Transform& t = transform();
     WorldShape w;
     w.kind = WorldShape::Kind::Box;
-    w.center = t.TransformPoint(center);
+    w.center = t.TransformPoint(center());
     w.rotation = t.rotation();
-    Vec3 h = Abs(Scale(size, t.lossyScale())) * 0.5f;
+    Vec3 h = Abs(Scale(size_, t.lossyScale())) * 0.5f;
     w.halfExtents = {std::max(h.x, kMinSize), std::max(h.y, kMinSize), std::max(h.z, kMinSize)};
     return w;
 }
@@ -307,15 +318,15 @@ WorldShape SphereCollider::GetWorldShape() const {
     Vec3 s = Abs(t.lossyScale());
     WorldShape w;
     w.kind = WorldShape::Kind::Sphere;
-    w.center = t.TransformPoint(center);
+    w.center = t.TransformPoint(center());
     w.rotation = t.rotation();
-    w.radius = std::max(std::fabs(radius) * std::max({s.x, s.y, s.z}), kMinSize);
+    w.radius = std::max(std::fabs(radius_) * std::max({s.x, s.y, s.z}), kMinSize);
     return w;
 }
 
 WorldShape CapsuleCollider::GetWorldShape() const {
     const Transform& t = transform();
-    return CapsuleShape(t, center, radius, height, t.rotation());
+    return CapsuleShape(t, center(), radius_, height_, t.rotation());
 }
 
 // The character capsule stands upright whatever its object's rotation.

@@ -9,9 +9,10 @@
 //
 // Moves are seen at once: every query first brings moved colliders up to date (a cheap stamp
 // check per collider, nothing at all when no transform changed). A collider added outside a
-// scene build takes the fields set right after AddComponent. Changing `size`, `radius`, `height`
-// or `center` of a live collider is seen at the next physics step, or at once after
-// MarkShapeDirty(). `isTrigger` and the object's layer are read live by every query.
+// scene build takes the shape set right after AddComponent. A live collider whose size, radius,
+// height or centre is set anew is looked at again at the next physics step (the setters tell its
+// world), or at once after MarkShapeDirty(). The trigger flag and the object's layer are read
+// live by every query.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -52,15 +53,17 @@ class Collider : public Component {
     // A copy is a new collider, not yet in any world.
     Collider(const Collider& other)
         : Component(other),
-          center(other.center),
-          isTrigger(other.isTrigger),
-          navArea(other.navArea) {}
+          navArea(other.navArea),
+          center_(other.center_),
+          isTrigger_(other.isTrigger_) {}
     Collider& operator=(const Collider&) = delete;
 
     // Offset of the shape's centre from the object's origin, in local space.
-    Vec3 center;
+    Vec3 center() const { return center_; }
+    void SetCenter(Vec3 c) { SetShapeField(center_, c); }
     // Triggers report enter/exit and block nothing; queries hit them unless asked not to.
-    bool isTrigger = false;
+    bool isTrigger() const { return isTrigger_; }
+    void SetTrigger(bool on);
     // What the nav-mesh bake makes of this collider.
     NavArea navArea = NavArea::None;
 
@@ -74,39 +77,73 @@ class Collider : public Component {
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    // Tells the world the shape changed (size, radius, centre, trigger flag).
+    // Tells the world the shape changed, to be rebuilt before the next query (the setters
+    // only have it looked at by the next physics step).
     void MarkShapeDirty();
 
     // Opaque handle of the backend; the physics world owns what it points to.
     void* backendHandle = nullptr;
+
+  protected:
+    // Sets a shape field: a live collider's world looks at it again at its next step.
+    void SetShapeField(float& field, float value) {
+        field = value;
+        ShapeEdited();
+    }
+    void SetShapeField(Vec3& field, Vec3 value) {
+        field = value;
+        ShapeEdited();
+    }
+    void ShapeEdited();
+
+  private:
+    Vec3 center_;
+    bool isTrigger_ = false;
 };
 
 class BoxCollider : public ClonableComponent<BoxCollider, Collider> {
   public:
     // Full extents in local space [limit: > 0; keep world sizes under about 200 m: beyond that
     // Bullet's sweeps lose precision near contact and a capsule may slip through].
-    Vec3 size = Vec3::One();
+    Vec3 size() const { return size_; }
+    void SetSize(Vec3 s) { SetShapeField(size_, s); }
     WorldShape GetWorldShape() const override;
     void GetWorldBounds(Vec3& min, Vec3& max) const override;
     Vec3 ClosestPoint(Vec3 p) const override;
+
+  private:
+    Vec3 size_ = Vec3::One();
 };
 
 class SphereCollider : public ClonableComponent<SphereCollider, Collider> {
   public:
-    float radius = 0.5f;  // metres, scaled by the largest axis of the lossy scale [limit: > 0]
+    // Metres, scaled by the largest axis of the lossy scale [limit: > 0].
+    float radius() const { return radius_; }
+    void SetRadius(float r) { SetShapeField(radius_, r); }
     WorldShape GetWorldShape() const override;
     void GetWorldBounds(Vec3& min, Vec3& max) const override;
     Vec3 ClosestPoint(Vec3 p) const override;
+
+  private:
+    float radius_ = 0.5f;
 };
 
 // Upright capsules only (axis along the object's local Y), as characters use.
 class CapsuleCollider : public ClonableComponent<CapsuleCollider, Collider> {
   public:
-    float radius = 0.5f;  // metres [limit: > 0]
-    float height = 2.0f;  // total height including both caps [limit: >= 2 * radius]
+    // Metres [limit: > 0].
+    float radius() const { return radius_; }
+    void SetRadius(float r) { SetShapeField(radius_, r); }
+    // Total height including both caps [limit: >= 2 * radius].
+    float height() const { return height_; }
+    void SetHeight(float h) { SetShapeField(height_, h); }
     WorldShape GetWorldShape() const override;
     void GetWorldBounds(Vec3& min, Vec3& max) const override;
     Vec3 ClosestPoint(Vec3 p) const override;
+
+  private:
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
 };
 
 }  // namespace eng

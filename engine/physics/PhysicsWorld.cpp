@@ -77,6 +77,7 @@ struct Entry {
     bool dirty = true;
     bool moving = false;  // belongs to a capsule mover or a Rigidbody: takes part in triggers
     bool warned = false;
+    bool edited = false;  // on the list of colliders whose shape fields were set since the step
     size_t index = 0;
     // Our own tree of still colliders (see Impl::StillTree): its slot there (-1: not in it),
     // whether it is on the loose list instead, and how often it changed since the last build.
@@ -139,7 +140,7 @@ Entry* EntryOfProxy(const btBroadphaseProxy* p) {
 // Whether the filter lets the collider's layer and trigger kind through.
 bool AcceptsKind(const QueryFilter& f, const Entry* e) {
     const Collider* c = e->collider;
-    if (c->isTrigger && f.triggers == QueryTriggers::Ignore) return false;
+    if (c->isTrigger() && f.triggers == QueryTriggers::Ignore) return false;
     return f.mask.Contains(c->gameObject()->layer());
 }
 bool InIgnored(const QueryFilter& f, const Entry* e) {
@@ -151,24 +152,24 @@ bool Accepts(const QueryFilter& f, const Entry* e) {
 
 RawParams ReadParams(const Watch& e) {
     RawParams p;
-    p.center = e.collider->center;
+    p.center = e.collider->center();
     switch (e.kind) {
         case Kind::Box:
-            p.size = static_cast<const BoxCollider*>(e.collider)->size;
+            p.size = static_cast<const BoxCollider*>(e.collider)->size();
             break;
         case Kind::Sphere:
-            p.radius = static_cast<const SphereCollider*>(e.collider)->radius;
+            p.radius = static_cast<const SphereCollider*>(e.collider)->radius();
             break;
         case Kind::Capsule: {
             auto* c = static_cast<const CapsuleCollider*>(e.collider);
-            p.radius = c->radius;
-            p.height = c->height;
+            p.radius = c->radius();
+            p.height = c->height();
             break;
         }
         case Kind::Character: {
             auto* c = static_cast<const CharacterController*>(e.collider);
-            p.radius = c->radius;
-            p.height = c->height;
+            p.radius = c->radius();
+            p.height = c->height();
             break;
         }
     }
@@ -436,7 +437,7 @@ struct TriggerCandidates : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         Entry* e = EntryOfProxy(proxy);
         if (e == self || !e->inWorld) return true;
-        if (!self->collider->isTrigger && !e->collider->isTrigger) return true;
+        if (!self->collider->isTrigger() && !e->collider->isTrigger()) return true;
         // Colliders of one object never trigger each other.
         if (e->collider->gameObject() == self->collider->gameObject()) return true;
         out.push_back(e);
@@ -957,7 +958,13 @@ struct PhysicsWorld::Impl {
     // Scratch, reused so that the fixed-buffer queries allocate nothing once warm.
     std::vector<Pair> nextPairs;
     std::vector<Entry*> contacts;
-    std::vector<Entry*> triggers;  // the trigger colliders, noted at each physics step
+    // The trigger colliders in the order of the entries, listed anew at a step after a collider
+    // joined or left or a trigger flag was set.
+    std::vector<Entry*> triggers;
+    uint64_t triggersMembership = 0;
+    bool triggersStale = true;
+    // The colliders whose shape fields were set since the last step (each once).
+    std::vector<Entry*> edited;
     std::vector<Entry*> overlaps;
     std::vector<RawHit> hits;
     std::vector<TriggerEvent> events;
@@ -1114,6 +1121,7 @@ PhysicsWorld::PhysicsWorld(Application& app) : app_(app), impl_(std::make_unique
     m.candidates.reserve(kRoom);
     m.contacts.reserve(kRoom);
     m.triggers.reserve(kRoom);
+    m.edited.reserve(kRoom);
     m.overlaps.reserve(kRoom);
     m.hits.reserve(kRoom);
     m.events.reserve(kRoom);
@@ -1198,6 +1206,7 @@ void PhysicsWorld::Remove(Collider* c) {
     // Its trigger contacts end here, without exit messages.
     std::erase_if(m.pairs, [c](const Pair& p) { return p.a == c || p.b == c; });
     std::erase(m.dirty, e);
+    if (e->edited) std::erase(m.edited, e);
     m.Forget(*e);
     if (e->inWorld) m.world.removeCollisionObject(&e->object);
     ++m.treeGeneration;
@@ -1216,6 +1225,17 @@ void PhysicsWorld::Remove(Collider* c) {
 
 void PhysicsWorld::MarkDirty(Collider* c) {
     if (Entry* e = impl_->Find(c)) impl_->MarkDirty(*e);
+}
+
+void PhysicsWorld::ShapeEdited(Collider* c) {
+    Entry* e = impl_->Find(c);
+    if (!e || e->edited) return;
+    e->edited = true;
+    impl_->edited.push_back(e);
+}
+
+void PhysicsWorld::TriggerChanged() {
+    impl_->triggersStale = true;
 }
 
 void PhysicsWorld::RefreshMovers(GameObject* object, const Component* leaving) {
@@ -1486,15 +1506,26 @@ void PhysicsWorld::EndMove() {
 
 void PhysicsWorld::Step() {
     Impl& m = *impl_;
-    // The scan reads every collider anyway: it notes the triggers on the way, the only
-    // colliders a solid mover can have a trigger contact with.
-    m.triggers.clear();
-    for (size_t i = 0; i < m.watches.size(); ++i) {
-        const Watch& w = m.watches[i];
-        if (w.collider->isTrigger) m.triggers.push_back(m.entries[i].get());
-        if (ReadParams(w) == w.params) continue;
-        Entry& e = *m.entries[i];
-        if (!e.dirty) m.MarkDirty(e);
+    // The colliders whose shape fields were set, in the order of the entries: those that now
+    // differ from what they were built from are rebuilt.
+    if (!m.edited.empty()) {
+        std::sort(m.edited.begin(), m.edited.end(),
+                  [](const Entry* a, const Entry* b) { return a->index < b->index; });
+        for (Entry* e : m.edited) {
+            e->edited = false;
+            const Watch& w = m.watches[e->index];
+            if (!e->dirty && !(ReadParams(w) == w.params)) m.MarkDirty(*e);
+        }
+        m.edited.clear();
+    }
+    // The triggers, the only colliders a solid mover can have a trigger contact with.
+    if (m.triggersStale || m.triggersMembership != m.membership) {
+        m.triggers.clear();
+        for (auto& e : m.entries) {
+            if (e->collider->isTrigger()) m.triggers.push_back(e.get());
+        }
+        m.triggersStale = false;
+        m.triggersMembership = m.membership;
     }
     m.Sync();
     if (m.addsSinceOptimize > 0) {
@@ -1518,7 +1549,7 @@ void PhysicsWorld::Step() {
         btVector3 lo, hi;
         e->shape->getAabb(e->object.getWorldTransform(), lo, hi);
         TriggerCandidates candidates(e, m.contacts);
-        if (e->collider->isTrigger) {
+        if (e->collider->isTrigger()) {
             m.BoxWalk(candidates, lo, hi);
         } else {
             // A solid mover meets only triggers: those whose leaf boxes meet its box, the very
@@ -1597,7 +1628,7 @@ void PhysicsWorld::Step() {
             continue;
         }
         // The trigger's object hears first.
-        if (!a->isTrigger && b->isTrigger) std::swap(a, b);
+        if (!a->isTrigger() && b->isTrigger()) std::swap(a, b);
         send(a->gameObject(), b, ev.enter);
         send(b->gameObject(), a, ev.enter);
     }

@@ -9,8 +9,9 @@
 // way (boxes against boxes, trigger pairs in Bullet's reporting band). Colliders are kept in sync
 // lazily: before a query, only colliders whose transform (or an ancestor's) carries a newer
 // change stamp than the last sync are rebuilt; when no transform changed at all, nothing is
-// visited. At each physics step the raw shape fields are compared as well, so shape edits
-// without MarkShapeDirty() are picked up there.
+// visited. At each physics step the colliders whose shape fields were set since the last one
+// are compared with what they were built from, so such edits without MarkShapeDirty() are
+// picked up there.
 //
 // Rays, sphere casts, overlaps and the trigger pass find their candidates among the colliders
 // that stay put (the level) in a flat tree of our own, rebuilt when enough of them moved or
@@ -70,6 +71,11 @@ class PhysicsWorld : public Service {
     void Remove(Collider* collider);
     // Rebuilds the collider's shape and pose at the next sync.
     void MarkDirty(Collider* collider);
+    // A shape field of the collider was set: the next step compares its fields with what it was
+    // built from (and rebuilds it when they differ).
+    void ShapeEdited(Collider* collider);
+    // A collider's trigger flag was set: the next step lists the triggers anew.
+    void TriggerChanged();
     // Re-reads whether the colliders of `object` (and below) belong to a moving body, ignoring
     // the component `leaving` (one being destroyed).
     void RefreshMovers(GameObject* object, const Component* leaving = nullptr);

@@ -10,7 +10,7 @@ namespace {
 // A solid of the level: not one the actor carries, nor a disguise another player wears (a copy
 // of a prop tagged "Player", which walks with its wearer and is no wall).
 bool IsSolid(const eng::Collider* c, const eng::GameObject& actor) {
-    return c && !c->isTrigger && c->navArea == eng::NavArea::Obstacle &&
+    return c && !c->isTrigger() && c->navArea == eng::NavArea::Obstacle &&
            !c->gameObject()->CompareTag("Player") &&
            !c->gameObject()->transform().IsChildOf(&actor.transform());
 }

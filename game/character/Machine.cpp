@@ -16,9 +16,9 @@
 void Machine::Start() {
     Interactable::Start();
     checkCollider = gameObject()->AddComponent<eng::SphereCollider>();
-    checkCollider->radius = 1.0f;
-    checkCollider->center = eng::Vec3{0.0f, 0.0f, 0.0f};
-    checkCollider->isTrigger = true;
+    checkCollider->SetRadius(1.0f);
+    checkCollider->SetCenter(eng::Vec3{0.0f, 0.0f, 0.0f});
+    checkCollider->SetTrigger(true);
     checkCollider->MarkShapeDirty();
     outlinable = gameObject()->GetComponent<eng::Outline>();
 }

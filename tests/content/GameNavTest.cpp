@@ -105,15 +105,15 @@ struct WallBox {
 std::vector<WallBox> SchoolWalls(eng::Application& app) {
     std::vector<WallBox> walls;
     for (eng::BoxCollider* box : app.FindObjectsOfType<eng::BoxCollider>()) {
-        if (box->navArea != eng::NavArea::Obstacle || box->isTrigger) continue;
+        if (box->navArea != eng::NavArea::Obstacle || box->isTrigger()) continue;
         const eng::Transform& t = box->gameObject()->transform();
         const eng::Vec3 s = t.lossyScale();
-        const eng::Vec3 size{std::fabs(box->size.x * s.x), std::fabs(box->size.y * s.y),
-                             std::fabs(box->size.z * s.z)};
+        const eng::Vec3 size{std::fabs(box->size().x * s.x), std::fabs(box->size().y * s.y),
+                             std::fabs(box->size().z * s.z)};
         const float thin = std::min(size.x, size.z), longSide = std::max(size.x, size.z);
         if (size.y < 2.0f || thin > 0.5f || longSide < 1.0f) continue;
-        walls.push_back(
-            {box->gameObject()->name(), t.TransformPoint(box->center), size * 0.5f, t.rotation()});
+        walls.push_back({box->gameObject()->name(), t.TransformPoint(box->center()), size * 0.5f,
+                         t.rotation()});
     }
     return walls;
 }

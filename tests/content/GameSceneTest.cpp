@@ -88,7 +88,7 @@ TEST(GameSceneTest, EverySceneFieldTheMatchReadsIsSet) {
         {"repairPanel", sys->repairPanel != nullptr},
         {"repair panel closed when created", !sys->repairPanel->gameObject()->activeSelf()},
         {"gate named EndPoint", endPoint->name() == "EndPoint"},
-        {"gate is a trigger", gateTrigger && gateTrigger->isTrigger},
+        {"gate is a trigger", gateTrigger && gateTrigger->isTrigger()},
         {"gate hidden at start", !endPoint->activeSelf()},
         {"dangerousView hidden", sys->dangerousView && !sys->dangerousView->activeSelf()},
         {"tranferBg", sys->tranferBg != nullptr},
@@ -249,7 +249,7 @@ TEST(GameSceneTest, TheStudentsAreSetUpInTheOrderTheMatchReadsThem) {
         EXPECT_NE(go->GetComponent<AiInteractable>(), nullptr);
         EXPECT_NE(go->GetComponent<eng::Outline>(), nullptr);
         bool trigger = false;
-        for (auto* c : go->GetComponents<eng::Collider>()) trigger = trigger || c->isTrigger;
+        for (auto* c : go->GetComponents<eng::Collider>()) trigger = trigger || c->isTrigger();
         EXPECT_TRUE(trigger) << go->name();
         EXPECT_EQ(go->activeSelf(), i < 3) << "entry 3 joins only when the human hunts";
     }

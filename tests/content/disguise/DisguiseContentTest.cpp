@@ -95,7 +95,7 @@ TEST(DisguiseContent, TheSchoolsScenePropsAndObjectsAreSetUpForTheirUse) {
         EXPECT_EQ(go->transform().position(), propSpots[i].position);
         auto* reach = go->GetComponent<eng::BoxCollider>();
         ASSERT_NE(reach, nullptr);
-        EXPECT_TRUE(reach->isTrigger);
+        EXPECT_TRUE(reach->isTrigger());
         ASSERT_NE(prop->outline, nullptr);
         EXPECT_FALSE(prop->outline->enabled());
         EXPECT_TRUE(HasAlphaScale(go->GetComponent<eng::MeshRenderer>()));
@@ -106,7 +106,7 @@ TEST(DisguiseContent, TheSchoolsScenePropsAndObjectsAreSetUpForTheirUse) {
         EXPECT_NE(go->tag().find("Object"), std::string::npos);
         auto* solid = go->GetComponent<eng::BoxCollider>();
         ASSERT_NE(solid, nullptr);
-        EXPECT_FALSE(solid->isTrigger);
+        EXPECT_FALSE(solid->isTrigger());
         EXPECT_FALSE(go->GetComponent<eng::Outline>()->enabled());
         EXPECT_TRUE(HasAlphaScale(go->GetComponent<eng::MeshRenderer>()));
         eng::GameObject* copy = s.app.Instantiate(go, nullptr);

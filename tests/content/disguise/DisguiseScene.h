@@ -171,7 +171,7 @@ struct DisguiseScene : matchscene::HumanScene {
     eng::GameObject* AddWall(const std::string& name, eng::Vec3 centre, eng::Vec3 size) {
         auto* go = app.CreateObject(name);
         go->transform().SetPosition(centre);
-        go->AddComponent<eng::BoxCollider>()->size = size;
+        go->AddComponent<eng::BoxCollider>()->SetSize(size);
         return go;
     }
 

@@ -369,7 +369,7 @@ TEST(AgentCapsuleTest, AgentsKeepOutOfThePlayersCapsule) {
         GameObject* player = app.CreateObject("PlayerArmature");
         player->transform().SetPosition(c.player);
         auto* capsule = player->AddComponent<CharacterController>();
-        capsule->radius = 0.35f;
+        capsule->SetRadius(0.35f);
         ASSERT_TRUE(NavMesh::BakeFromBoxes(app, navtest::WallLevel()));
         GameObject* g = app.CreateObject("Enemy");
         g->transform().SetPosition({-4, 0, -8});

@@ -21,31 +21,31 @@ void BuildClassroom(Application& app) {
     floor->transform().SetPosition({0, -0.1f, 0});
     floor->transform().SetLocalScale({2, 1, 2});
     auto* fc = floor->AddComponent<BoxCollider>();
-    fc->size = {10, 0.2f, 10};  // 20 x 20 m once scaled
+    fc->SetSize({10, 0.2f, 10});  // 20 x 20 m once scaled
     fc->navArea = NavArea::Walkable;
 
     GameObject* wall = app.CreateObject("Wall");
     wall->transform().SetPosition({0, 1.5f, 0});
     wall->transform().SetRotation(Quat::AngleAxis(90, Vec3::Up()));  // runs along x
     auto* wc = wall->AddComponent<BoxCollider>();
-    wc->size = {0.4f, 3, 12};  // 12 m along its local z
+    wc->SetSize({0.4f, 3, 12});  // 12 m along its local z
     wc->navArea = NavArea::Obstacle;
 
     GameObject* pillar = app.CreateObject("Pillar");
     pillar->transform().SetPosition({6, 1, 6});
     auto* pc = pillar->AddComponent<SphereCollider>();
-    pc->radius = 1.0f;
+    pc->SetRadius(1.0f);
     pc->navArea = NavArea::Obstacle;
 
     GameObject* zone = app.CreateObject("MachineZone");
     zone->transform().SetPosition({-6, 0.5f, -6});
     auto* zc = zone->AddComponent<SphereCollider>();
-    zc->radius = 2.0f;
-    zc->isTrigger = true;  // navArea None: walked through
+    zc->SetRadius(2.0f);
+    zc->SetTrigger(true);  // navArea None: walked through
 
     GameObject* poster = app.CreateObject("Poster");
     poster->transform().SetPosition({-6, 1, 6});
-    poster->AddComponent<BoxCollider>()->size = {3, 2, 3};  // None: ignored
+    poster->AddComponent<BoxCollider>()->SetSize({3, 2, 3});  // None: ignored
 
     GameObject* student = app.CreateObject("Student");
     student->transform().SetPosition({0, 0, -5});

@@ -62,8 +62,8 @@ TEST_F(CharacterControllerTest, SlidesAlongAWallAndNeverPassesThrough) {
     Settle(cc);
     // At an angle: it reaches the wall, then slides along it.
     Walk(cc, {1, 0, 1}, 4, 120);
-    EXPECT_LE(Feet(cc).z + cc->radius, face);
-    EXPECT_GT(Feet(cc).z + cc->radius, face - 0.2f);
+    EXPECT_LE(Feet(cc).z + cc->radius(), face);
+    EXPECT_GT(Feet(cc).z + cc->radius(), face - 0.2f);
     EXPECT_GT(Feet(cc).x, 4.5f);  // 2 s at 4 m/s: most of the x part kept, and more once along
     EXPECT_TRUE(cc->isGrounded());
 
@@ -80,7 +80,7 @@ TEST_F(CharacterControllerTest, SlidesAlongAWallAndNeverPassesThrough) {
         Box("Thin", {0, 1.5f, 3}, {200, 3, c.thickness});
         for (int i = 0; i < 120; ++i) {
             runner->Move(Vec3(0.3f, 0, 1).Normalized() * (c.speed * kDt) + Vec3(0, -0.03f, 0));
-            ASSERT_LE(g->transform().position().z + runner->radius, 3 - c.thickness / 2 + 1e-3f)
+            ASSERT_LE(g->transform().position().z + runner->radius(), 3 - c.thickness / 2 + 1e-3f)
                 << "speed " << c.speed << " frame " << i;
         }
     }
@@ -105,7 +105,7 @@ TEST_F(CharacterControllerTest, StepsUpLowLedgesOnly) {
             EXPECT_NEAR(Feet(cc).y, c.ledge + cc->skinWidth, 0.02f) << "ledge " << c.ledge;
             EXPECT_TRUE(cc->isGrounded());
         } else {
-            EXPECT_LE(Feet(cc).z + cc->radius, 2.0f) << "ledge " << c.ledge;
+            EXPECT_LE(Feet(cc).z + cc->radius(), 2.0f) << "ledge " << c.ledge;
             EXPECT_NEAR(Feet(cc).y, cc->skinWidth, 0.02f) << "ledge " << c.ledge;
         }
     }
@@ -123,7 +123,7 @@ TEST_F(CharacterControllerTest, ClimbsSlopesUpToTheLimit) {
         GameObject* ramp = GameObject::Create("Ramp");
         ramp->transform().SetPosition({0, 0, 4});
         ramp->transform().SetRotation(Quat::Euler(-c.degrees, 0, 0));
-        ramp->AddComponent<BoxCollider>()->size = {6, 0.2f, 20};
+        ramp->AddComponent<BoxCollider>()->SetSize({6, 0.2f, 20});
         CharacterController* cc = Character("Hider", {0, 0.08f, 0});
         Settle(cc);
         Walk(cc, Vec3::Forward(), 4, 150);
@@ -176,8 +176,8 @@ TEST_F(CharacterControllerTest, CeilingStopsAJumpAndReportsAbove) {
     Settle(cc);
     CollisionFlags flags = cc->Move({0, 1.0f, 0});
     EXPECT_TRUE(Any(flags & CollisionFlags::Above));
-    EXPECT_LE(Feet(cc).y + cc->height, 2.5f);
-    EXPECT_GT(Feet(cc).y + cc->height, 2.5f - 0.1f);
+    EXPECT_LE(Feet(cc).y + cc->height(), 2.5f);
+    EXPECT_GT(Feet(cc).y + cc->height(), 2.5f - 0.1f);
 }
 
 TEST_F(CharacterControllerTest, IgnoresTriggersAndItsOwnPartsAndLeavesOverlaps) {
@@ -187,7 +187,7 @@ TEST_F(CharacterControllerTest, IgnoresTriggersAndItsOwnPartsAndLeavesOverlaps) 
     // A weapon box on a child of the character does not block its own moves.
     GameObject* weapon = GameObject::Create("Weapon", &cc->transform());
     weapon->transform().SetLocalPosition({0, 1, 0.7f});
-    weapon->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 1.0f};
+    weapon->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 1.0f});
     Settle(cc);
     Walk(cc, Vec3::Forward(), 4, 60);
     EXPECT_GT(Feet(cc).z, 3.5f);
@@ -196,8 +196,8 @@ TEST_F(CharacterControllerTest, IgnoresTriggersAndItsOwnPartsAndLeavesOverlaps) 
     BoxCollider* crate = Box("Crate", {10, 0.5f, 0}, {1, 1, 1});
     cc->transform().SetPosition({10.8f, 0.08f, 0});
     cc->Move({0, -0.01f, 0});
-    EXPECT_GE(Feet(cc).x - cc->radius, crate->transform().position().x + 0.5f - 1e-3f);
-    EXPECT_LT(Feet(cc).x - cc->radius, 10.5f + cc->skinWidth);
+    EXPECT_GE(Feet(cc).x - cc->radius(), crate->transform().position().x + 0.5f - 1e-3f);
+    EXPECT_LT(Feet(cc).x - cc->radius(), 10.5f + cc->skinWidth);
 }
 
 // The hunter's capsule walks on into a hider lying against a thin wall or in a corner (its agent
@@ -225,25 +225,25 @@ TEST_F(CharacterControllerTest, ACharacterWalkingIntoOneAtAWallNeverPushesItThro
         BoxCollider* side = c.corner ? Box("Side", {0.4f, 1.5f, 0}, {0.2f, 3, 5.8f}) : nullptr;
         const float x = c.corner ? sideFace - 0.35f - 0.05f : 0.0f;
         CharacterController* cc = Character("Hider", {x, 0.05f, face - 0.35f - 0.05f});
-        cc->radius = 0.35f;
-        cc->height = 1.7f;
-        cc->center = {0, 0.85f, 0};
+        cc->SetRadius(0.35f);
+        cc->SetHeight(1.7f);
+        cc->SetCenter({0, 0.85f, 0});
         cc->skinWidth = 0.05f;
         Settle(cc);
         const Vec3 feet = Feet(cc);
         GameObject* hunter = GameObject::Create("Enemy");
         auto* body = hunter->AddComponent<CapsuleCollider>();
-        body->radius = 0.4f;
-        body->height = 2.0f;
-        body->center = {0, 0.98f + c.lift, 0};
+        body->SetRadius(0.4f);
+        body->SetHeight(2.0f);
+        body->SetCenter({0, 0.98f + c.lift, 0});
         const Vec3 dir = c.from.Normalized() * -1.0f;
         for (int i = 0; i < 90; ++i) {
             // 2 m/s straight through where the hider lies, and beyond.
             hunter->transform().SetPosition(feet + c.from + dir * (2.0f * kDt * i));
             cc->Move({0, -2.0f * kDt, 0});
-            ASSERT_LE(Feet(cc).z + cc->radius, face + 1e-3f) << "frame " << i;
+            ASSERT_LE(Feet(cc).z + cc->radius(), face + 1e-3f) << "frame " << i;
             if (side) {
-                ASSERT_LE(Feet(cc).x + cc->radius, sideFace + 1e-3f) << "frame " << i;
+                ASSERT_LE(Feet(cc).x + cc->radius(), sideFace + 1e-3f) << "frame " << i;
             }
             ASSERT_GE(Feet(cc).y, -1e-3f) << "frame " << i;
         }
@@ -262,22 +262,22 @@ TEST_F(CharacterControllerTest, AHunterStandingOnAHiderInACornerDoesNotPinIt) {
     Box("Shed", {-0.1f, 1.3f, 5}, {0.2f, 2.6f, 10});   // inner face x = 0
     for (Vec3 out : {Vec3(1, 0, 0), Vec3(0, 0, 1), Vec3(1, 0, 1)}) {
         CharacterController* cc = Character("Hider", {0.4f, 0.05f, 0.4f});
-        cc->radius = 0.35f;
+        cc->SetRadius(0.35f);
         cc->skinWidth = 0.05f;
         Settle(cc);
         GameObject* hunter = GameObject::Create("Enemy");
         hunter->transform().SetPosition({0.53f, 0, 0.54f});
         hunter->AddComponent<Rigidbody>();
         auto* body = hunter->AddComponent<CapsuleCollider>();
-        body->radius = 0.4f;
-        body->height = 2.0f;
-        body->center = {0, 0.98f, 0};
+        body->SetRadius(0.4f);
+        body->SetHeight(2.0f);
+        body->SetCenter({0, 0.98f, 0});
         app.Step(kDt);
         Walk(cc, out, 2.0f, 60);
         const Vec3 p = Feet(cc);
         EXPECT_GT(Distance(p, {0.4f, 0.05f, 0.4f}), 1.0f) << out.x << "," << out.z;
-        EXPECT_GE(p.x - cc->radius, -1e-3f);
-        EXPECT_GE(p.z - cc->radius, -1e-3f);
+        EXPECT_GE(p.x - cc->radius(), -1e-3f);
+        EXPECT_GE(p.z - cc->radius(), -1e-3f);
         app.Destroy(cc->gameObject());
         app.Destroy(hunter);
         app.Step(kDt);

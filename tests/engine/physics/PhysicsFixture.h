@@ -23,13 +23,13 @@ struct PhysicsFixture : ::testing::Test {
     BoxCollider* Box(const std::string& name, Vec3 center, Vec3 size, int layer = 0,
                      bool trigger = false) {
         auto* b = Shape<BoxCollider>(name, center, layer, trigger);
-        b->size = size;
+        b->SetSize(size);
         return b;
     }
     SphereCollider* Sphere(const std::string& name, Vec3 center, float radius, int layer = 0,
                            bool trigger = false) {
         auto* s = Shape<SphereCollider>(name, center, layer, trigger);
-        s->radius = radius;
+        s->SetRadius(radius);
         return s;
     }
     // A new object `name` at `center` on `layer` with a collider of type C.
@@ -39,7 +39,7 @@ struct PhysicsFixture : ::testing::Test {
         g->SetLayer(layer);
         g->transform().SetPosition(center);
         auto* c = g->AddComponent<C>();
-        c->isTrigger = trigger;
+        c->SetTrigger(trigger);
         return c;
     }
     // A 40 x 40 m floor whose top is at y = 0.

@@ -155,7 +155,7 @@ TEST_F(QueryTest, SphereCastFromAPointThatDidNotMoveFindsWhatItOverlaps) {
     EXPECT_NEAR(one.point.z, -0.5f, 0.01f);
     EXPECT_NEAR(one.normal.z, -1.0f, 0.01f);
     // Triggers can be ignored; layers filter.
-    hider->GetComponent<Collider>()->isTrigger = true;
+    hider->GetComponent<Collider>()->SetTrigger(true);
     ASSERT_TRUE(Physics::SphereCast({0, 1, -5}, 0.25f, Vec3::Forward(), one, 20, LayerMask::All(),
                                     QueryTriggers::Ignore));
     EXPECT_EQ(one.gameObject()->name(), "Wall");
@@ -235,10 +235,10 @@ TEST_F(QueryTest, QueriesSeeScriptedMovesAtOnce) {
     EXPECT_TRUE(Physics::CheckSphere({12.9f, 0, 5}, 0.05f));
     EXPECT_FALSE(Physics::CheckSphere({13.2f, 0, 5}, 0.05f));
     // A shape edit is seen after MarkShapeDirty, and at the next physics step without it.
-    door->size = {2, 20, 0.2f};
+    door->SetSize({2, 20, 0.2f});
     door->MarkShapeDirty();
     EXPECT_TRUE(Physics::CheckSphere({10, 9.5f, 5}, 0.05f));
-    door->size = {2, 40, 0.2f};
+    door->SetSize({2, 40, 0.2f});
     app.Step(0.03);
     EXPECT_TRUE(Physics::CheckSphere({10, 19.5f, 5}, 0.05f));
 }

@@ -45,8 +45,8 @@ struct StillTreeTest : PhysicsFixture {
             level.push_back(Sphere("Ball" + std::to_string(k), {-10.0f + 4 * k, 3, 16}, 0.6f));
             auto* c = Shape<CapsuleCollider>("Pole" + std::to_string(k), {-10.0f + 4 * k, 1, 18}, 0,
                                              false);
-            c->radius = 0.3f;
-            c->height = 2.0f;
+            c->SetRadius(0.3f);
+            c->SetHeight(2.0f);
             level.push_back(c);
         }
         Character("Walker", {1.25f, 0, 1.25f});
@@ -214,9 +214,17 @@ TEST_F(StillTreeTest, SameAnswersAsBulletsWalkThroughChanges) {
     EXPECT_EQ(Physics::SphereCastNonAlloc({0, 1, 12.5f}, 0.2f, Vec3::Forward(), hits, 4, 10), 3);
 
     // Resized without MarkShapeDirty: seen at the next physics step.
-    static_cast<BoxCollider*>(level[7])->size = {6, 3, 6};
+    static_cast<BoxCollider*>(level[7])->SetSize({6, 3, 6});
     app.Step(1.0 / 60);
     ExpectSameAnswers("a box resized");
+    // Resized, then disabled before the step looks at it, then back with its new size.
+    static_cast<BoxCollider*>(level[8])->SetSize({3, 3, 3});
+    level[8]->SetEnabled(false);
+    app.Step(1.0 / 60);
+    ExpectSameAnswers("a resized box disabled");
+    level[8]->SetEnabled(true);
+    app.Step(1.0 / 60);
+    ExpectSameAnswers("the resized box back");
 
     // Removed, then many added (a rebuild of the tree), then one moved again and again.
     app.Destroy(level[1]->gameObject());
@@ -232,10 +240,10 @@ TEST_F(StillTreeTest, SameAnswersAsBulletsWalkThroughChanges) {
         app.Step(1.0 / 60);
     }
     // A collider left out (bad size) and back in.
-    static_cast<BoxCollider*>(level[30])->size = {-1, 1, 1};
+    static_cast<BoxCollider*>(level[30])->SetSize({-1, 1, 1});
     app.Step(1.0 / 60);
     ExpectSameAnswers("a box left out");
-    static_cast<BoxCollider*>(level[30])->size = {1, 1, 1};
+    static_cast<BoxCollider*>(level[30])->SetSize({1, 1, 1});
     app.Step(1.0 / 60);
     ExpectSameAnswers("the box back");
 }

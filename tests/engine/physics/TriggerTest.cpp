@@ -61,7 +61,7 @@ TEST_F(TriggerTest, WalkingThroughGivesOneEnterAndOneExitToBothSides) {
     Run(0.9);  // front of the capsule at about 4 * 0.9 + 0.5 = 4.1: inside
     EXPECT_EQ(log, (std::vector<std::string>{"Zone enter Hider", "Hider enter Zone"}));
     Run(1.0);  // 7.6 + 0.5 behind: past the zone
-    EXPECT_GT(Feet(cc).z - cc->radius, 4.0f);
+    EXPECT_GT(Feet(cc).z - cc->radius(), 4.0f);
     EXPECT_EQ(log, (std::vector<std::string>{"Zone enter Hider", "Hider enter Zone",
                                              "Zone exit Hider", "Hider exit Zone"}));
     Run(1.0);
@@ -86,6 +86,27 @@ TEST_F(TriggerTest, DisablingTheTriggerInsideEndsTheContactSilently) {
     EXPECT_EQ(log.size(), 4u);
 }
 
+TEST_F(TriggerTest, TheTriggerFlagOfALiveColliderCountsFromTheNextStep) {
+    BuildWalkThrough();
+    cc->gameObject()->GetComponent<Walker>()->speed = 0.5f;
+    Run(4.5);
+    ASSERT_EQ(log.size(), 2u);
+    // It stands still inside the zone and a solid post around it: the post turns into a
+    // trigger and the zone into a solid box.
+    cc->gameObject()->GetComponent<Walker>()->SetEnabled(false);
+    BoxCollider* post = Box("Post", Feet(cc) + Vec3(0, 1, 0), {1.5f, 2, 1.5f});
+    post->gameObject()->AddComponent<TriggerLog>(&log);
+    Run(0.05);
+    ASSERT_EQ(log.size(), 2u);
+    post->SetTrigger(true);
+    zone->SetTrigger(false);
+    Run(0.05);
+    std::vector<std::string> news(log.begin() + 2, log.end());
+    std::sort(news.begin(), news.end());
+    EXPECT_EQ(news, (std::vector<std::string>{"Hider enter Post", "Hider exit Zone",
+                                              "Post enter Hider", "Zone exit Hider"}));
+}
+
 TEST_F(TriggerTest, StaticPairsNeverTriggerButRigidbodiesDo) {
     Box("Zone", {0, 0, 0}, {2, 2, 2}, 0, true)->gameObject()->AddComponent<TriggerLog>(&log);
     BoxCollider* crate = Box("Crate", {0.5f, 0, 0}, {1, 1, 1});
@@ -100,7 +121,7 @@ TEST_F(TriggerTest, StaticPairsNeverTriggerButRigidbodiesDo) {
     EXPECT_EQ(log, (std::vector<std::string>{"Zone enter Crate", "Zone exit Crate"}));
     // Its children move with it; removing the Rigidbody makes them static again.
     GameObject* part = GameObject::Create("Part", &crate->transform());
-    part->AddComponent<SphereCollider>()->radius = 0.2f;
+    part->AddComponent<SphereCollider>()->SetRadius(0.2f);
     part->transform().SetPosition({0, 0, 0});
     Run(0.05);
     EXPECT_EQ(log.back(), "Zone enter Part");
@@ -156,7 +177,7 @@ TEST_F(TriggerTest, TriggersFireAtTheirRealShapes) {
         mover->gameObject()->AddComponent<TriggerLog>(&log);
         // The capsule's axis stops this far from the trigger's centre, at the height of its
         // middle (the capsule's side is nearest).
-        const float stopAt = (c.sphere ? 0.0f : 1.0f) + c.gap + mover->radius;
+        const float stopAt = (c.sphere ? 0.0f : 1.0f) + c.gap + mover->radius();
         for (int i = 0; i < 600; ++i) {
             const float x = Feet(mover).x;
             if (x > stopAt + 1e-4f) mover->Move({std::max(stopAt - x, -0.05f), 0, 0});

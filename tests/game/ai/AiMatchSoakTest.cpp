@@ -26,7 +26,7 @@ TEST(AiMatchSoak, TenMinutesOfAiAgainstAi) {
         eng::GameObject* g = s.app.CreateObject(name);
         g->transform().SetPosition(centre);
         auto* c = g->AddComponent<eng::BoxCollider>();
-        c->size = size;
+        c->SetSize(size);
         c->navArea = area;
     };
     box("Floor", {0, -0.5f, 0}, {60, 1, 60}, eng::NavArea::Walkable);

@@ -318,7 +318,7 @@ TEST(AiPlayer, SeesOnlyTheHunterInItsConeAndInRange) {
         if (step.wall && !wall) {
             wall = s.app.CreateObject("Wall");
             wall->transform().SetPosition({0, 1, 5});
-            wall->AddComponent<eng::BoxCollider>()->size = {4, 3, 0.3f};
+            wall->AddComponent<eng::BoxCollider>()->SetSize({4, 3, 0.3f});
         } else if (!step.wall && wall) {
             s.app.DestroyImmediate(wall);
             wall = nullptr;

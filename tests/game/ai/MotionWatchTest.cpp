@@ -31,7 +31,7 @@ TEST(MotionWatchTest, CountsWallsOfTheLevelNotDisguisesOthersWear) {
         if (c.worn) box->SetTag("Player");
         box->transform().SetPosition({0, 1.5f, 0});
         auto* solid = box->AddComponent<eng::BoxCollider>();
-        solid->size = {0.2f, 3.0f, 4.0f};
+        solid->SetSize({0.2f, 3.0f, 4.0f});
         solid->navArea = eng::NavArea::Obstacle;
         eng::GameObject* walker = app.CreateObject("PlayerArmature");
         app.Step(1.0 / 60.0);

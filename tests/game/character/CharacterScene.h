@@ -81,7 +81,7 @@ struct CharacterScene : matchscene::HumanScene {
     // A machine with its solid body on layer "Machine", tag "Machine".
     Machine* AddMachine(const std::string& name, eng::Vec3 at) {
         eng::GameObject* go = matchscene::AddMachineObject(app, name, at);
-        go->AddComponent<eng::BoxCollider>()->size = {0.6f, 1.0f, 0.6f};
+        go->AddComponent<eng::BoxCollider>()->SetSize({0.6f, 1.0f, 0.6f});
         Machine* m = go->AddComponent<Machine>();
         Step();  // Start adds the trigger sphere
         return m;
@@ -94,9 +94,9 @@ struct CharacterScene : matchscene::HumanScene {
         // The capsule is what the weapon hits, the sphere what the rescuer meets.
         eng::GameObject* go = matchscene::AddHiderObject(app, name, at);
         auto* reach = go->AddComponent<eng::SphereCollider>();
-        reach->center = {0.0f, 1.0f, 0.0f};
-        reach->radius = 1.2f;
-        reach->isTrigger = true;
+        reach->SetCenter({0.0f, 1.0f, 0.0f});
+        reach->SetRadius(1.2f);
+        reach->SetTrigger(true);
         go->AddComponent<eng::Rigidbody>();
         go->AddComponent<AiInteractable>();
         AiPlayer* ai = go->AddComponent<AiPlayer>();
@@ -113,9 +113,9 @@ struct CharacterScene : matchscene::HumanScene {
         go->SetLayer(Layer(layer));
         go->transform().SetPosition(at);
         auto* box = go->AddComponent<eng::BoxCollider>();
-        box->size = {1.0f, 2.0f, 1.0f};
-        box->center = {0.0f, 1.0f, 0.0f};
-        box->isTrigger = true;
+        box->SetSize({1.0f, 2.0f, 1.0f});
+        box->SetCenter({0.0f, 1.0f, 0.0f});
+        box->SetTrigger(true);
         return go;
     }
 

@@ -40,7 +40,7 @@ struct CameraScene : CharacterScene {
         auto* go = app.CreateObject(layer);
         go->SetLayer(chartest::Layer(layer));
         go->transform().SetPosition(at);
-        go->AddComponent<eng::BoxCollider>()->size = size;
+        go->AddComponent<eng::BoxCollider>()->SetSize(size);
         return go;
     }
 };
@@ -130,7 +130,7 @@ TEST(FollowCamera, SwingsUpOverACharacterOrATreeCrownInTheWay) {
     auto* body = own.app.CreateObject("Body", &own.holder->transform());
     body->SetLayer(chartest::Layer("Player"));
     body->transform().SetLocalPosition({0.0f, 1.0f, -1.0f});
-    body->AddComponent<eng::BoxCollider>()->size = {0.8f, 2.0f, 0.8f};
+    body->AddComponent<eng::BoxCollider>()->SetSize({0.8f, 2.0f, 0.8f});
     own.Run(0.5);
     EXPECT_FLOAT_EQ(own.rig->currentRaise(), 0.0f);
 }

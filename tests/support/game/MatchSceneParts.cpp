@@ -36,7 +36,7 @@ eng::GameObject* AddFloor(eng::Application& app) {
     auto* floor = app.CreateObject("Floor");
     floor->SetLayer(Layer("Ground"));
     floor->transform().SetPosition({0.0f, -0.5f, 0.0f});
-    floor->AddComponent<eng::BoxCollider>()->size = {200.0f, 1.0f, 200.0f};
+    floor->AddComponent<eng::BoxCollider>()->SetSize({200.0f, 1.0f, 200.0f});
     return floor;
 }
 
@@ -66,8 +66,8 @@ PlayerRig AddPlayerRig(eng::Application& app, eng::Vec3 at) {
 
 void AddBodyCapsule(eng::GameObject* character) {
     auto* capsule = character->AddComponent<eng::CapsuleCollider>();
-    capsule->center = {0.0f, 1.0f, 0.0f};
-    capsule->radius = 0.4f;
+    capsule->SetCenter({0.0f, 1.0f, 0.0f});
+    capsule->SetRadius(0.4f);
 }
 
 eng::GameObject* AddHunterObject(eng::Application& app, eng::Vec3 at) {

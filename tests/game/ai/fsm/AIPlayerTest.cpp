@@ -219,14 +219,14 @@ TEST(AIPlayer, RepairStartsTheMachineItAlreadyStandsAt) {
     s.AddFloor();
     Machine* m = s.AddMachine("M0", {0, 0, 0.8f}, {0, 0, 0.8f});
     s.app.BeginBuild();
-    m->gameObject()->AddComponent<eng::BoxCollider>()->size = {1.4f, 1.2f, 0.6f};
+    m->gameObject()->AddComponent<eng::BoxCollider>()->SetSize({1.4f, 1.2f, 0.6f});
     s.app.EndBuild();
     s.AddEnemy({25, 0, 25});  // far off: no reason to abandon the repair
     AIPlayer* ai = s.AddStudent("S0", {0, 0, 0});
     s.app.BeginBuild();
     auto* reach = ai->gameObject()->AddComponent<eng::SphereCollider>();
-    reach->radius = 1.2f;
-    reach->isTrigger = true;
+    reach->SetRadius(1.2f);
+    reach->SetTrigger(true);
     ai->gameObject()->AddComponent<eng::Rigidbody>();
     s.app.EndBuild();
     s.Run(3);

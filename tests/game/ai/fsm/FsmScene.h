@@ -47,7 +47,7 @@ class Scene : public aitest::Scene {
         app.BeginBuild();
         eng::GameObject* g = app.CreateObject("Wall");
         g->transform().SetPosition(center);
-        g->AddComponent<eng::BoxCollider>()->size = size;
+        g->AddComponent<eng::BoxCollider>()->SetSize(size);
         app.EndBuild();
     }
 };
