@@ -1,5 +1,6 @@
 #include "engine/navigation/NavWorld.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
@@ -129,6 +130,8 @@ void NavWorld::FreeMesh() {
     // The query points into the mesh: it goes first.
     query_.reset();
     mesh_.reset();
+    levelHeight_.clear();
+    levelTile_ = nullptr;
     polyCount = 0;
 }
 
@@ -188,6 +191,7 @@ bool NavWorld::Bake(const std::vector<NavBox>& boxes, bool mayReuse) {
         return false;
     }
     polyCount = res.polygons;
+    FindLevelPolygons();
     meshMin_ = res.boundsMin;
     meshMax_ = res.boundsMax;
     warnedFull_ = false;
@@ -196,6 +200,32 @@ bool NavWorld::Bake(const std::vector<NavBox>& boxes, bool mayReuse) {
     }
     finish();
     return true;
+}
+
+// A polygon is level when every vertex of it and of its detail mesh has the same height: each
+// detail triangle then gives that height wherever the point lies on it.
+void NavWorld::FindLevelPolygons() {
+    levelHeight_.clear();
+    const dtNavMesh& mesh = *mesh_;
+    const dtMeshTile* tile = mesh.getTile(0);
+    levelTile_ = tile;
+    if (!tile || !tile->header) return;
+    const int count = tile->header->polyCount;
+    levelHeight_.assign(static_cast<size_t>(count), std::nanf(""));
+    for (int p = 0; p < count; ++p) {
+        const dtPoly& poly = tile->polys[p];
+        if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount == 0) continue;
+        const float y = tile->verts[poly.verts[0] * 3 + 1];
+        bool level = true;
+        for (int i = 1; i < poly.vertCount && level; ++i) {
+            level = tile->verts[poly.verts[i] * 3 + 1] == y;
+        }
+        const dtPolyDetail& detail = tile->detailMeshes[p];
+        for (unsigned int i = 0; i < detail.vertCount && level; ++i) {
+            level = tile->detailVerts[(detail.vertBase + i) * 3 + 1] == y;
+        }
+        if (level) levelHeight_[static_cast<size_t>(p)] = y;
+    }
 }
 
 bool NavWorld::NearestInBox(Vec3 p, float reach, float maxDistance, float& best,
@@ -512,6 +542,26 @@ void NavWorld::Slide(NavMeshAgent& a, Vec3 by) {
     const Vec3 from = a.navPosition_;
     const Vec3 to = from + Flat(by);
     const float start[3] = {from.x, from.y, from.z}, end[3] = {to.x, to.y, to.z};
+    // Most steps end inside the polygon they start in. Detour's walk then stops at once with
+    // the end point and that polygon, and on a level polygon the height there is the
+    // polygon's own: the same answer without the walk and the search of the detail triangles.
+    if (Finite(from) && Finite(to)) {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        mesh_->getTileAndPolyByRefUnsafe(a.polyRef_, &tile, &poly);
+        const size_t index = static_cast<size_t>(poly - tile->polys);
+        if (tile == levelTile_ && index < levelHeight_.size() && !std::isnan(levelHeight_[index])) {
+            float verts[DT_VERTS_PER_POLYGON * 3];
+            const int nv = poly->vertCount;
+            for (int i = 0; i < nv; ++i) {
+                std::copy_n(&tile->verts[poly->verts[i] * 3], 3, &verts[i * 3]);
+            }
+            if (dtPointInPolygon(end, verts, nv)) {
+                a.navPosition_ = Vec3(to.x, levelHeight_[index], to.z);
+                return;
+            }
+        }
+    }
     float result[3];
     dtPolyRef visited[kMaxVisited];
     int n = 0;
