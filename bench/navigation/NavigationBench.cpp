@@ -117,6 +117,62 @@ void BM_FiveAgentsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FiveAgentsFrame)->Unit(benchmark::kMicrosecond);
 
+// The plan the bot in the human's seat makes a few times a second: from where the player
+// stands (feet on the floor) to a cipher machine's centre (inside its box), over a fixed table
+// of starts across the courtyard, the corridor and the classrooms.
+void BM_PlanToAMachine(benchmark::State& state) {
+    Application app;
+    if (!NavMesh::BakeFromBoxes(app, School())) {
+        state.SkipWithError("bake failed");
+        return;
+    }
+    std::vector<Vec3> starts;
+    for (int i = 0; i < 64; ++i) {
+        starts.push_back(
+            {app.random().Range(-28.0f, 28.0f), 0.0f, app.random().Range(-18.0f, 18.0f)});
+    }
+    const Vec3 machines[5] = {{-22, 0, -12}, {-10, 0, -6}, {0, 0, -14}, {12, 0, -8}, {22, 0, -14}};
+    std::vector<Vec3> corners;
+    corners.reserve(NavMesh::kMaxPathCorners);
+    size_t n = 0;
+    for (auto _ : state) {
+        const bool ok = NavMesh::CalculatePath(starts[n % starts.size()], machines[n % 5], corners);
+        benchmark::DoNotOptimize(ok);
+        ++n;
+    }
+    state.SetLabel("one plan: two nearest-point queries, a search and its corners");
+}
+BENCHMARK(BM_PlanToAMachine)->Unit(benchmark::kMicrosecond);
+
+// Nearest-point queries as play asks them: feet on the floor (a player or an agent) and, one in
+// four, a machine's centre inside its box (a plan's goal).
+void BM_NearestPoint(benchmark::State& state) {
+    Application app;
+    if (!NavMesh::BakeFromBoxes(app, School())) {
+        state.SkipWithError("bake failed");
+        return;
+    }
+    std::vector<Vec3> points;
+    const Vec3 machines[5] = {
+        {-22, 0.6f, -12}, {-10, 0.6f, -6}, {0, 0.6f, -14}, {12, 0.6f, -8}, {22, 0.6f, -14}};
+    for (int i = 0; i < 64; ++i) {
+        if (i % 4 == 3) {
+            points.push_back(machines[i % 5]);
+        } else {
+            points.push_back(
+                {app.random().Range(-28.0f, 28.0f), 0.0f, app.random().Range(-18.0f, 18.0f)});
+        }
+    }
+    size_t n = 0;
+    NavMeshHit hit;
+    for (auto _ : state) {
+        const bool ok = NavMesh::SamplePosition(points[n % points.size()], hit, 5.0f);
+        benchmark::DoNotOptimize(ok);
+        ++n;
+    }
+}
+BENCHMARK(BM_NearestPoint)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
