@@ -38,6 +38,9 @@ NavBox Wall(float x0, float z0, float x1, float z1) {
     return Box(cx, 1.5f, cz, hx, 1.5f, hz, NavArea::Obstacle);
 }
 
+// The courtyard's five cipher machines (x, z).
+constexpr float kMachines[5][2] = {{-22, -12}, {-10, -6}, {0, -14}, {12, -8}, {22, -14}};
+
 std::vector<NavBox> School() {
     std::vector<NavBox> b;
     b.push_back(Box(0, -0.1f, 0, 30, 0.1f, 20, NavArea::Walkable));  // ground
@@ -63,8 +66,7 @@ std::vector<NavBox> School() {
         }
     }
     // Courtyard: five cipher machines and a few trees.
-    const float machines[5][2] = {{-22, -12}, {-10, -6}, {0, -14}, {12, -8}, {22, -14}};
-    for (auto& m : machines)
+    for (auto& m : kMachines)
         b.push_back(Box(m[0], 0.6f, m[1], 0.5f, 0.6f, 0.5f, NavArea::Obstacle));
     for (int i = 0; i < 6; ++i) {
         b.push_back(Box(-25.0f + i * 10.0f, 1.0f, -3.0f, 0.4f, 1.0f, 0.4f, NavArea::Obstacle));
@@ -117,26 +119,36 @@ void BM_FiveAgentsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FiveAgentsFrame)->Unit(benchmark::kMicrosecond);
 
+// The school baked into `app`; false (the benchmark skipped) when the bake fails.
+bool BakeSchool(Application& app, benchmark::State& state) {
+    if (NavMesh::BakeFromBoxes(app, School())) return true;
+    state.SkipWithError("bake failed");
+    return false;
+}
+
+// Feet on the school's floor, `count` of them, from the application's seeded generator.
+std::vector<Vec3> FloorPoints(Application& app, int count) {
+    std::vector<Vec3> points;
+    for (int i = 0; i < count; ++i) {
+        points.push_back(
+            {app.random().Range(-28.0f, 28.0f), 0.0f, app.random().Range(-18.0f, 18.0f)});
+    }
+    return points;
+}
+
 // The plan the bot in the human's seat makes a few times a second: from where the player
 // stands (feet on the floor) to a cipher machine's centre (inside its box), over a fixed table
 // of starts across the courtyard, the corridor and the classrooms.
 void BM_PlanToAMachine(benchmark::State& state) {
     Application app;
-    if (!NavMesh::BakeFromBoxes(app, School())) {
-        state.SkipWithError("bake failed");
-        return;
-    }
-    std::vector<Vec3> starts;
-    for (int i = 0; i < 64; ++i) {
-        starts.push_back(
-            {app.random().Range(-28.0f, 28.0f), 0.0f, app.random().Range(-18.0f, 18.0f)});
-    }
-    const Vec3 machines[5] = {{-22, 0, -12}, {-10, 0, -6}, {0, 0, -14}, {12, 0, -8}, {22, 0, -14}};
+    if (!BakeSchool(app, state)) return;
+    const std::vector<Vec3> starts = FloorPoints(app, 64);
     std::vector<Vec3> corners;
     corners.reserve(NavMesh::kMaxPathCorners);
     size_t n = 0;
     for (auto _ : state) {
-        const bool ok = NavMesh::CalculatePath(starts[n % starts.size()], machines[n % 5], corners);
+        const float* m = kMachines[n % 5];
+        const bool ok = NavMesh::CalculatePath(starts[n % starts.size()], {m[0], 0, m[1]}, corners);
         benchmark::DoNotOptimize(ok);
         ++n;
     }
@@ -148,20 +160,11 @@ BENCHMARK(BM_PlanToAMachine)->Unit(benchmark::kMicrosecond);
 // four, a machine's centre inside its box (a plan's goal).
 void BM_NearestPoint(benchmark::State& state) {
     Application app;
-    if (!NavMesh::BakeFromBoxes(app, School())) {
-        state.SkipWithError("bake failed");
-        return;
-    }
-    std::vector<Vec3> points;
-    const Vec3 machines[5] = {
-        {-22, 0.6f, -12}, {-10, 0.6f, -6}, {0, 0.6f, -14}, {12, 0.6f, -8}, {22, 0.6f, -14}};
-    for (int i = 0; i < 64; ++i) {
-        if (i % 4 == 3) {
-            points.push_back(machines[i % 5]);
-        } else {
-            points.push_back(
-                {app.random().Range(-28.0f, 28.0f), 0.0f, app.random().Range(-18.0f, 18.0f)});
-        }
+    if (!BakeSchool(app, state)) return;
+    std::vector<Vec3> points = FloorPoints(app, 64);
+    for (size_t i = 3; i < points.size(); i += 4) {
+        const float* m = kMachines[i % 5];
+        points[i] = {m[0], 0.6f, m[1]};
     }
     size_t n = 0;
     NavMeshHit hit;
