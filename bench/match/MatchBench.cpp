@@ -11,8 +11,9 @@
 //                 through /proc/self/clear_refs; where that is refused, the process peak)
 //   unfinished    matches that did not reach the settlement in the runner's time limit
 //   frame_p50_us, frame_p99_us, frame_max_us
-//                 wall time of one frame in steady play (from the start of play to the end
-//                 of the match), over all the role's matches
+//                 wall time of one frame in steady play (from the start of play to the
+//                 settlement; the way back to the menu after it is not counted), over all the
+//                 role's matches
 //   allocs_per_frame
 //                 heap allocations (malloc, calloc, realloc, operator new: every library's)
 //                 per frame in steady play, counted by this binary's own allocator wrappers
@@ -165,6 +166,7 @@ struct FrameProbe {
     uint64_t* allocs;
     uint64_t* allocFrames;
     bool lastInPlay = false;
+    const GameSys* settled = nullptr;  // the match whose settlement has shown
     std::chrono::steady_clock::time_point last;
     uint64_t lastAllocs = 0;
 
@@ -175,7 +177,11 @@ struct FrameProbe {
         const GameManager* gm = GameManager::Instance;
         const bool settling =
             gm && gm->settlePanel && gm->settlePanel->gameObject()->activeInHierarchy();
-        const bool inPlay = gs && gs->startGame && !settling;
+        // Play ends at the settlement: the frames after it (the way back to the menu, whose
+        // scene load builds the hub while the match's objects still stand) are no steady play.
+        if (settling) settled = gs;
+        if (!gs) settled = nullptr;
+        const bool inPlay = gs && gs->startGame && !settling && gs != settled;
         if (inPlay && lastInPlay) {
             frameUs->push_back(std::chrono::duration<double, std::micro>(now - last).count());
             *allocs += a - lastAllocs;
@@ -210,7 +216,8 @@ MatchRun PlayMatch(bool hider, uint64_t seed, RoleSummary& summary) {
         content::RegisterAll(app);
         app.LoadScene(content::kFirstScene);
         summary.frameUs.reserve(summary.frameUs.size() + 40000);
-        FrameProbe probe{&summary.frameUs, &summary.playAllocs, &summary.allocFrames, false, {}, 0};
+        FrameProbe probe{
+            &summary.frameUs, &summary.playAllocs, &summary.allocFrames, false, nullptr, {}, 0};
         app.AddHook(eng::Phase::Input, [&probe] { probe(); });
         eng::HeadlessLoop loop(app);
         loop.RunFrames(10);  // as the command line boots

@@ -38,6 +38,9 @@ NavBox Wall(float x0, float z0, float x1, float z1) {
     return Box(cx, 1.5f, cz, hx, 1.5f, hz, NavArea::Obstacle);
 }
 
+// The courtyard's five cipher machines (x, z).
+constexpr float kMachines[5][2] = {{-22, -12}, {-10, -6}, {0, -14}, {12, -8}, {22, -14}};
+
 std::vector<NavBox> School() {
     std::vector<NavBox> b;
     b.push_back(Box(0, -0.1f, 0, 30, 0.1f, 20, NavArea::Walkable));  // ground
@@ -63,8 +66,7 @@ std::vector<NavBox> School() {
         }
     }
     // Courtyard: five cipher machines and a few trees.
-    const float machines[5][2] = {{-22, -12}, {-10, -6}, {0, -14}, {12, -8}, {22, -14}};
-    for (auto& m : machines)
+    for (auto& m : kMachines)
         b.push_back(Box(m[0], 0.6f, m[1], 0.5f, 0.6f, 0.5f, NavArea::Obstacle));
     for (int i = 0; i < 6; ++i) {
         b.push_back(Box(-25.0f + i * 10.0f, 1.0f, -3.0f, 0.4f, 1.0f, 0.4f, NavArea::Obstacle));
@@ -116,6 +118,63 @@ void BM_FiveAgentsFrame(benchmark::State& state) {
     state.SetLabel("one frame, 5 walking agents");
 }
 BENCHMARK(BM_FiveAgentsFrame)->Unit(benchmark::kMicrosecond);
+
+// The school baked into `app`; false (the benchmark skipped) when the bake fails.
+bool BakeSchool(Application& app, benchmark::State& state) {
+    if (NavMesh::BakeFromBoxes(app, School())) return true;
+    state.SkipWithError("bake failed");
+    return false;
+}
+
+// Feet on the school's floor, `count` of them, from the application's seeded generator.
+std::vector<Vec3> FloorPoints(Application& app, int count) {
+    std::vector<Vec3> points;
+    for (int i = 0; i < count; ++i) {
+        points.push_back(
+            {app.random().Range(-28.0f, 28.0f), 0.0f, app.random().Range(-18.0f, 18.0f)});
+    }
+    return points;
+}
+
+// The plan the bot in the human's seat makes a few times a second: from where the player
+// stands (feet on the floor) to a cipher machine's centre (inside its box), over a fixed table
+// of starts across the courtyard, the corridor and the classrooms.
+void BM_PlanToAMachine(benchmark::State& state) {
+    Application app;
+    if (!BakeSchool(app, state)) return;
+    const std::vector<Vec3> starts = FloorPoints(app, 64);
+    std::vector<Vec3> corners;
+    corners.reserve(NavMesh::kMaxPathCorners);
+    size_t n = 0;
+    for (auto _ : state) {
+        const float* m = kMachines[n % 5];
+        const bool ok = NavMesh::CalculatePath(starts[n % starts.size()], {m[0], 0, m[1]}, corners);
+        benchmark::DoNotOptimize(ok);
+        ++n;
+    }
+    state.SetLabel("one plan: two nearest-point queries, a search and its corners");
+}
+BENCHMARK(BM_PlanToAMachine)->Unit(benchmark::kMicrosecond);
+
+// Nearest-point queries as play asks them: feet on the floor (a player or an agent) and, one in
+// four, a machine's centre inside its box (a plan's goal).
+void BM_NearestPoint(benchmark::State& state) {
+    Application app;
+    if (!BakeSchool(app, state)) return;
+    std::vector<Vec3> points = FloorPoints(app, 64);
+    for (size_t i = 3; i < points.size(); i += 4) {
+        const float* m = kMachines[i % 5];
+        points[i] = {m[0], 0.6f, m[1]};
+    }
+    size_t n = 0;
+    NavMeshHit hit;
+    for (auto _ : state) {
+        const bool ok = NavMesh::SamplePosition(points[n % points.size()], hit, 5.0f);
+        benchmark::DoNotOptimize(ok);
+        ++n;
+    }
+}
+BENCHMARK(BM_NearestPoint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -308,12 +308,17 @@ bool Animator::EvaluateTransitions() {
     const auto& ts = bound_->transitions();
     const AnimatorController::Resolved& r = bound_->resolved();
     using Resolved = AnimatorController::Resolved;
+    // Those from any state first, then those from the current one, each in their order.
+    static const std::vector<size_t> kNone;
+    const std::vector<size_t>* passes[2] = {
+        &r.fromAnyState, state_ >= 0 && static_cast<size_t>(state_) < r.fromState.size()
+                             ? &r.fromState[static_cast<size_t>(state_)]
+                             : &kNone};
     for (int pass = 0; pass < 2; ++pass) {
         const bool anyState = pass == 0;
-        for (size_t n = 0; n < ts.size(); ++n) {
+        for (const size_t n : *passes[pass]) {
             const AnimatorTransition& t = ts[n];
             const Resolved::Transition& rt = r.transitions[n];
-            if (anyState ? rt.from != Resolved::kAnyState : rt.from != state_) continue;
             const int target = rt.to;
             if (target < 0) continue;
             if (anyState && target == state_ && !t.canTransitionToSelf) continue;

@@ -129,6 +129,16 @@ const AnimatorController::Resolved& AnimatorController::resolved() const {
             r.conditionParameters.push_back(FindParameter(c.parameter));
         r.transitions.push_back(rt);
     }
+    r.fromAnyState.clear();
+    r.fromState.assign(states_.size(), {});
+    for (size_t n = 0; n < r.transitions.size(); ++n) {
+        const int from = r.transitions[n].from;
+        if (from == Resolved::kAnyState) {
+            r.fromAnyState.push_back(n);
+        } else if (from >= 0) {
+            r.fromState[static_cast<size_t>(from)].push_back(n);
+        }
+    }
     r.events.assign(states_.size(), {});
     for (size_t i = 0; i < events_.size(); ++i) {
         const int s = FindState(events_[i].state);

@@ -119,6 +119,9 @@ class AnimatorController {
         std::vector<Transition> transitions;      // as `transitions()`
         std::vector<int> conditionParameters;     // every transition's conditions, in order
         std::vector<std::vector<size_t>> events;  // per state: its events' indices, in order
+        // The transitions from any state, and per state those from it: indices, in order.
+        std::vector<size_t> fromAnyState;
+        std::vector<std::vector<size_t>> fromState;
         uint64_t edits = 0;
     };
     const Resolved& resolved() const;

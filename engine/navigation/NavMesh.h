@@ -69,6 +69,8 @@ class NavMesh {
     // (start and end included). True only when the path reaches `to`; a partial path (the
     // goal lies on an island) still fills `corners` but answers false.
     static bool CalculatePath(Vec3 from, Vec3 to, std::vector<Vec3>& corners);
+    // Most corners a path holds: a list with room for this many never grows in a plan.
+    static constexpr size_t kMaxPathCorners = 256;
     // A mesh exists for the loaded scene.
     static bool IsBaked();
 

@@ -1,11 +1,13 @@
 #include "engine/navigation/NavWorld.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -26,11 +28,12 @@ constexpr float kStallArriveDistance = 1.0f;  // only this close to the goal, me
 constexpr float kArriveEpsilon = 0.05f;       // arrival distance when stoppingDistance is 0
 constexpr int kQueryNodes = 4096;             // A* node pool of path queries
 constexpr int kMaxPathPolys = 512;            // longer paths come back partial
-constexpr int kMaxCorners = 256;
-constexpr float kSlideDistance = 1.0f;    // destinations this near the planned one slide its end
-constexpr float kNearSampleReach = 1.0f;  // first search box of nearest-point queries, metres
-constexpr float kCornerReach = 0.15f;     // a corner this near counts as passed, metres
-constexpr int kMaxVisited = 16;           // polygons one step along the surface may cross
+constexpr int kMaxCorners = static_cast<int>(NavMesh::kMaxPathCorners);
+constexpr float kSlideDistance = 1.0f;     // destinations this near the planned one slide its end
+constexpr float kTightSampleReach = 0.3f;  // first search box of nearest-point queries, metres
+constexpr float kNearSampleReach = 1.0f;   // the next one
+constexpr float kCornerReach = 0.15f;      // a corner this near counts as passed, metres
+constexpr int kMaxVisited = 16;            // polygons one step along the surface may cross
 // Keeping apart: an agent steps aside for one ahead of it within this many metres of its
 // surface, and overlapping agents are pushed apart, the faster one the more (a walker does not
 // shove a crawler or one standing along the corridor).
@@ -129,6 +132,9 @@ void NavWorld::FreeMesh() {
     // The query points into the mesh: it goes first.
     query_.reset();
     mesh_.reset();
+    levelHeight_.clear();
+    polyBounds_.clear();
+    levelTile_ = nullptr;
     polyCount = 0;
 }
 
@@ -188,6 +194,7 @@ bool NavWorld::Bake(const std::vector<NavBox>& boxes, bool mayReuse) {
         return false;
     }
     polyCount = res.polygons;
+    NotePolygons();
     meshMin_ = res.boundsMin;
     meshMax_ = res.boundsMax;
     warnedFull_ = false;
@@ -196,6 +203,58 @@ bool NavWorld::Bake(const std::vector<NavBox>& boxes, bool mayReuse) {
     }
     finish();
     return true;
+}
+
+// A polygon is level when every vertex of it and of its detail mesh has the same height: each
+// detail triangle then gives that height wherever the point lies on it. Its bounds hold those
+// vertices, so every point of its surface, with a margin far above rounding.
+void NavWorld::NotePolygons() {
+    levelHeight_.clear();
+    polyBounds_.clear();
+    const dtNavMesh& mesh = *mesh_;
+    const dtMeshTile* tile = mesh.getTile(0);
+    levelTile_ = tile;
+    if (!tile || !tile->header) return;
+    const int count = tile->header->polyCount;
+    levelHeight_.assign(static_cast<size_t>(count), std::nanf(""));
+    polyBounds_.resize(static_cast<size_t>(count));
+    constexpr float kMargin = 1e-3f;
+    for (int p = 0; p < count; ++p) {
+        const dtPoly& poly = tile->polys[p];
+        Bounds& b = polyBounds_[static_cast<size_t>(p)];
+        // An empty or unusual polygon gets bounds that rule nothing out.
+        constexpr float kAll = std::numeric_limits<float>::infinity();
+        b = {Vec3(-kAll, -kAll, -kAll), Vec3(kAll, kAll, kAll)};
+        if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount == 0) continue;
+        Vec3 lo = FromArray(&tile->verts[poly.verts[0] * 3]), hi = lo;
+        const float y = lo.y;
+        bool level = true;
+        auto take = [&](const float* v) {
+            lo = Vec3(std::min(lo.x, v[0]), std::min(lo.y, v[1]), std::min(lo.z, v[2]));
+            hi = Vec3(std::max(hi.x, v[0]), std::max(hi.y, v[1]), std::max(hi.z, v[2]));
+            level = level && v[1] == y;
+        };
+        for (int i = 1; i < poly.vertCount; ++i) take(&tile->verts[poly.verts[i] * 3]);
+        const dtPolyDetail& detail = tile->detailMeshes[p];
+        for (unsigned int i = 0; i < detail.vertCount; ++i) {
+            take(&tile->detailVerts[(detail.vertBase + i) * 3]);
+        }
+        if (level) levelHeight_[static_cast<size_t>(p)] = y;
+        b = {lo - Vec3(kMargin, kMargin, kMargin), hi + Vec3(kMargin, kMargin, kMargin)};
+    }
+}
+
+float NavWorld::NearestPossible(unsigned int ref, Vec3 p) const {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    mesh_->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+    const size_t index = static_cast<size_t>(poly - tile->polys);
+    if (tile != levelTile_ || index >= polyBounds_.size()) return 0.0f;
+    const Bounds& b = polyBounds_[index];
+    const Vec3 out(std::max({b.lo.x - p.x, 0.0f, p.x - b.hi.x}),
+                   std::max({b.lo.y - p.y, 0.0f, p.y - b.hi.y}),
+                   std::max({b.lo.z - p.z, 0.0f, p.z - b.hi.z}));
+    return out.Length();
 }
 
 bool NavWorld::NearestInBox(Vec3 p, float reach, float maxDistance, float& best,
@@ -219,6 +278,9 @@ bool NavWorld::NearestInBox(Vec3 p, float reach, float maxDistance, float& best,
     best = maxDistance;
     found = 0;
     for (int i = 0; i < n; ++i) {
+        // A polygon whose bounds lie further off than the nearest point so far cannot hold a
+        // point as near: it is passed over without working out its nearest point.
+        if (NearestPossible(scratch_[static_cast<size_t>(i)], p) > best) continue;
         float c[3];
         if (dtStatusFailed(
                 query_->closestPointOnPoly(scratch_[static_cast<size_t>(i)], pos, c, nullptr))) {
@@ -245,11 +307,17 @@ bool NavWorld::Sample(Vec3 p, float maxDistance, NavMeshHit& hit, unsigned int* 
     // front): look near them first. Every polygon as near as the point found lies in that small
     // box, in the same order as in the big one, so when the small search finds a point within
     // its reach the big search would pick the very same polygon and point.
+    // The same holds one step closer in: an agent's feet or a player's lie within a hand's
+    // width of the mesh, and a box that small holds only the polygons right there.
     float best = 0;
     dtPolyRef found = 0;
     Vec3 nearest;
+    const float tightReach = std::min(r, kTightSampleReach);
+    bool ok = NearestInBox(p, tightReach, maxDistance, best, found, nearest) && best <= tightReach;
     const float nearReach = std::min(r, kNearSampleReach);
-    bool ok = NearestInBox(p, nearReach, maxDistance, best, found, nearest) && best <= nearReach;
+    if (!ok && tightReach < nearReach) {
+        ok = NearestInBox(p, nearReach, maxDistance, best, found, nearest) && best <= nearReach;
+    }
     if (!ok && nearReach < r) ok = NearestInBox(p, r, maxDistance, best, found, nearest);
     if (!ok) return false;
     hit.position = nearest;
@@ -512,6 +580,26 @@ void NavWorld::Slide(NavMeshAgent& a, Vec3 by) {
     const Vec3 from = a.navPosition_;
     const Vec3 to = from + Flat(by);
     const float start[3] = {from.x, from.y, from.z}, end[3] = {to.x, to.y, to.z};
+    // Most steps end inside the polygon they start in. Detour's walk then stops at once with
+    // the end point and that polygon, and on a level polygon the height there is the
+    // polygon's own: the same answer without the walk and the search of the detail triangles.
+    if (Finite(from) && Finite(to)) {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        mesh_->getTileAndPolyByRefUnsafe(a.polyRef_, &tile, &poly);
+        const size_t index = static_cast<size_t>(poly - tile->polys);
+        if (tile == levelTile_ && index < levelHeight_.size() && !std::isnan(levelHeight_[index])) {
+            float verts[DT_VERTS_PER_POLYGON * 3];
+            const int nv = poly->vertCount;
+            for (int i = 0; i < nv; ++i) {
+                std::copy_n(&tile->verts[poly->verts[i] * 3], 3, &verts[i * 3]);
+            }
+            if (dtPointInPolygon(end, verts, nv)) {
+                a.navPosition_ = Vec3(to.x, levelHeight_[index], to.z);
+                return;
+            }
+        }
+    }
     float result[3];
     dtPolyRef visited[kMaxVisited];
     int n = 0;

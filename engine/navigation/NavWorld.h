@@ -17,6 +17,7 @@
 
 class dtNavMesh;
 class dtNavMeshQuery;
+struct dtMeshTile;
 struct dtQueryFilter;
 
 namespace eng {
@@ -78,6 +79,10 @@ class NavWorld : public Service {
     // Drops the mesh and its query (agents are the caller's): the one place they are freed.
     void FreeMesh();
     bool Bake(const std::vector<NavBox>& boxes, bool mayReuse);
+    // Notes the height of each level polygon of the new mesh and every polygon's bounds.
+    void NotePolygons();
+    // No point of polygon `ref` lies nearer `p` than this (0 when its bounds are not known).
+    float NearestPossible(unsigned int ref, Vec3 p) const;
     // Nearest point among the polygons overlapping the box of half size `reach` around `p`
     // (clipped to the mesh), no further than `maxDistance`; false when there is none.
     bool NearestInBox(Vec3 p, float reach, float maxDistance, float& best, unsigned int& found,
@@ -106,6 +111,13 @@ class NavWorld : public Service {
     DetourPtr<dtQueryFilter> filter_;
     std::vector<NavMeshAgent*> agents_;  // registration order; null entries compacted per step
     Vec3 meshMin_, meshMax_;             // bounds of the baked geometry
+    // Per polygon of the mesh's tile: its height when it is level, NaN when it is not.
+    std::vector<float> levelHeight_;
+    struct Bounds {
+        Vec3 lo, hi;
+    };
+    std::vector<Bounds> polyBounds_;  // per polygon of the tile, a little larger than it
+    const dtMeshTile* levelTile_ = nullptr;
     mutable std::vector<unsigned int> scratch_;  // polygon list of nearest-point queries
     // Straight-path buffers of PathLength and Path, kept so that a query allocates nothing.
     mutable std::vector<float> cornerPoints_;

@@ -132,6 +132,13 @@ void HumanSeatBot::WalkTo(Vec3 target, bool sprint) {
     in.sprint = sprint;
 }
 
+void HumanSeatBot::Awake() {
+    // Room for the longest path and for a match's hiders before play: plans and lookups in
+    // play then never grow these lists.
+    corners_.reserve(eng::NavMesh::kMaxPathCorners);
+    hiders_.reserve(kHiderRoom);
+}
+
 void HumanSeatBot::Update() {
     float dt = eng::Time::deltaTime();
     if (pressCooldown_ > 0) pressCooldown_ -= dt;
@@ -351,7 +358,8 @@ void HumanSeatBot::PlayHunter() {
             eng::RaycastHit hit;
             Vec3 eye = pos + Vec3{0, 1.4f, 0};
             Vec3 aim = t->position() + Vec3{0, 1.0f, 0};
-            eng::LayerMask walls = eng::LayerMask::GetMask({"Default", "Wall", "Ground"});
+            static const eng::LayerMask walls =
+                eng::LayerMask::GetMask({"Default", "Wall", "Ground"});
             visible = !eng::Physics::Linecast(eye, aim, hit, walls, eng::QueryTriggers::Ignore);
         }
         float score = d - (repairing ? 10.0f : 0.0f);

@@ -32,6 +32,7 @@ class HumanSeatBot : public eng::Behaviour {
     // hider: a rescue is started only with the AI hunter further away than this, metres
     static constexpr float kSafeHealDistance = 8.0f;
 
+    void Awake() override;
     void Update() override;
 
     // Where the bot is heading at the moment (for traces and tests).
@@ -72,7 +73,8 @@ class HumanSeatBot : public eng::Behaviour {
         eng::Ref<AiPlayer> direct;
         eng::Ref<AIPlayer> fsm;
     };
-    std::vector<Hider> hiders_;  // by index in the match's AI hider list
-    eng::Ref<GameSys> match_;    // the match the state above belongs to  // walking out of a
-                                 // machine's reach to come back
+    static constexpr size_t kHiderRoom = 8;  // more than a match's AI hiders
+    std::vector<Hider> hiders_;              // by index in the match's AI hider list
+    eng::Ref<GameSys> match_;  // the match the state above belongs to  // walking out of a
+                               // machine's reach to come back
 };

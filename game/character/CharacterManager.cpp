@@ -127,6 +127,7 @@ void CharacterManager::Start() {
     Show(heal_btn, false);
     if (curePanel) curePanel->gameObject()->SetActive(false);
     currentPropIndex = gameObject()->app().random().Range(0, static_cast<int>(propList.size()));
+    WarmChangeEffect();
 }
 
 void CharacterManager::OnDestroy() {

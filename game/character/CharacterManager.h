@@ -188,6 +188,10 @@ class CharacterManager : public eng::Behaviour {
     void SetPivotHeight(float height);
     // Smoke at the root's feet and the change sound.
     void PlayChangeEffect();
+    // Puffs made and put back in the pool before play (a few changes can follow each other
+    // within a puff's time): a change in play then copies nothing and grows no list.
+    void WarmChangeEffect();
+    static constexpr size_t kWarmPuffs = 3;
     // The puffs of smoke waiting to go back to the pool, by slot: the delayed call that
     // recycles one carries only its slot, which allocates nothing.
     struct Puff {

@@ -48,6 +48,15 @@ void CharacterManager::PlayChangeEffect() {
     PlayEffect(SoundName::deformation, 1.0f);
 }
 
+void CharacterManager::WarmChangeEffect() {
+    AssetManager* assets = AssetManager::instance;
+    if (!assets) return;
+    puffs_.reserve(kWarmPuffs);
+    eng::GameObject* made[kWarmPuffs] = {};
+    for (eng::GameObject*& m : made) m = assets->GetEffect("Smoke", nullptr, eng::Vec3{});
+    for (eng::GameObject* m : made) assets->RecycleEffect("Smoke", m);
+}
+
 void CharacterManager::HideForms() {
     for (eng::GameObject* form : propList) Show(form, false);
 }

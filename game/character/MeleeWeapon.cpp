@@ -46,6 +46,27 @@ void MeleeWeapon::Awake() {
     SetMessageHandler("EndAttackEvent", [this] { EndAttackEvent(); });
 }
 
+void MeleeWeapon::Start() {
+    WarmBurst();
+}
+
+void MeleeWeapon::WarmBurst() {
+    if (!hitParticlePrefab || !bursts_.empty()) return;
+    eng::Application& app = gameObject()->app();
+    bursts_.reserve(kBurstRoom);
+    for (size_t i = 0; i < kWarmBursts; ++i) {
+        eng::GameObject* copy = app.Instantiate(hitParticlePrefab->gameObject(), nullptr);
+        if (!copy) return;
+        if (!copy->GetComponent<eng::ParticleSystem>()) {
+            app.Destroy(copy);
+            return;
+        }
+        copy->SetActive(true);
+        copy->SetActive(false);
+        bursts_.push_back({copy, 0});
+    }
+}
+
 void MeleeWeapon::SetOwner(eng::GameObject* owner) {
     m_Owner = owner;
 }

@@ -48,6 +48,8 @@ class MeleeWeapon : public eng::Behaviour {
     static constexpr float kTinySweep = 0.0001f;  // forward sweep of a point that did not move
 
     void Awake() override;
+    // Makes the first hit burst before play (see WarmBurst).
+    void Start() override;
     // The sweep of an open swing; bursts that have played out are put away.
     void FixedUpdate() override;
     // Puts every burst away (they would otherwise glow on while nobody puts them away).
@@ -70,6 +72,11 @@ class MeleeWeapon : public eng::Behaviour {
     // In the hider role, the weapon only works while the AI hunter has a target.
     bool HunterHasNoTarget() const;
     void PlayHitEffect();
+    // Bursts copied and run through a first activation, then put away, before play: the
+    // first blows in play then copy nothing and size no list (a second blow can land while
+    // the first one's burst still plays).
+    void WarmBurst();
+    static constexpr size_t kWarmBursts = 2;
     // Deactivates the bursts whose time is up (all of them when `all`), forgets destroyed ones.
     void PutAwayBursts(bool all);
 
@@ -77,5 +84,6 @@ class MeleeWeapon : public eng::Behaviour {
         eng::Ref<eng::GameObject> copy;  // a copy of the template, active while it plays
         int64_t endsAt = 0;              // scaled clock, microseconds
     };
+    static constexpr size_t kBurstRoom = 4;  // bursts playing at once, at most a few
     std::vector<Burst> bursts_;
 };

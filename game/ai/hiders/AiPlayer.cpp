@@ -345,7 +345,7 @@ void AiPlayer::DetectEnemy() {
         if (!eng::Physics::Linecast(eye, enemy + eng::Vec3::Up(), hit)) return;
         LOG_DEBUG("无阻挡");
         // Only the hunter AI itself is fled from: a wall or anything else in between hides it.
-        if (hit.collider && hit.collider->gameObject()->GetComponentInParent<EnemyAI>()) {
+        if (hit.collider && seenHunter_.Find(hit.collider->gameObject())) {
             LOG_DEBUG("找到敌人");
             findEnemy = true;
         } else {

@@ -17,6 +17,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/ParentComponentMemo.h"
 #include "engine/core/Sequence.h"
 #include "game/ai/MotionWatch.h"
 #include "game/ai/hiders/AIPlayerType.h"
@@ -33,6 +34,7 @@ class Transform;
 }  // namespace eng
 
 class AiInteractable;
+class EnemyAI;
 class Machine;
 
 class AiPlayer : public eng::Behaviour {
@@ -119,6 +121,9 @@ class AiPlayer : public eng::Behaviour {
     static constexpr float kFleeRedrawMinSeconds = 0.5f;  // ...and at least this long
 
   private:
+    // Whether what the sight line met belongs to the hunter, remembered while the hierarchy
+    // holds.
+    eng::ParentComponentMemo<EnemyAI> seenHunter_;
     // Waits `hurtCD`, then the hurt pose ends and the hider searches again.
     eng::Sequence HurtToMove();
     // Waits 3 s, then the hider gets up by itself.

@@ -259,8 +259,7 @@ eng::Transform* EnemyAI::GetClosestPlayer() {
         if (!eng::Physics::Linecast(own, pos + eng::Vec3::Up())) continue;
 
         // A collider on a child of the character (its body, say) counts as the character.
-        if (CharacterManager* human = go->GetComponentInParent<CharacterManager>();
-            human && !human->death) {
+        if (CharacterManager* human = seenHuman_.Find(go); human && !human->death) {
             if (!human->isProp && !human->isInvisible) {
                 lockedPlayer = t;
                 return t;
@@ -276,7 +275,7 @@ eng::Transform* EnemyAI::GetClosestPlayer() {
                 return t;
             }
         }
-        AiPlayer* ai = go->GetComponentInParent<AiPlayer>();
+        AiPlayer* ai = seenStudent_.Find(go);
         if (!ai || ai->isDying) return nullptr;
         lockedPlayer = t;
         return t;

@@ -19,6 +19,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/ParentComponentMemo.h"
 #include "engine/core/Sequence.h"
 #include "game/ai/MotionWatch.h"
 #include "game/ai/hunter/EnemyAIState.h"
@@ -30,6 +31,9 @@ class GameObject;
 class NavMeshAgent;
 class Transform;
 }  // namespace eng
+
+class AiPlayer;
+class CharacterManager;
 
 class EnemyAI : public eng::Behaviour {
   public:
@@ -121,4 +125,7 @@ class EnemyAI : public eng::Behaviour {
     // The sight query's results: the hunter looks at no more than this many hiders at once.
     static constexpr int kMaxCandidates = 32;
     eng::Collider* candidates_[kMaxCandidates] = {};
+    // Whose character each collider seen belongs to, remembered while the hierarchy holds.
+    eng::ParentComponentMemo<CharacterManager> seenHuman_;
+    eng::ParentComponentMemo<AiPlayer> seenStudent_;
 };

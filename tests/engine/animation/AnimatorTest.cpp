@@ -98,7 +98,12 @@ TEST_F(AnimatorTest, TransitionsFollowTheParameters) {
          "Idle"},
         {"unknown names change nothing", [&] { animator->SetFloat("Sped", 9.0f); }, "Idle"},
         {"wrong type is skipped", [&] { animator->SetBool("Speed", true); }, "Idle"},
-        {"death from any state", [&] { animator->SetBool("Death", true); }, "Death"},
+        {"death from any state, before the state's own way on",
+         [&] {
+             animator->SetFloat("Speed", 3.0f);
+             animator->SetBool("Death", true);
+         },
+         "Death"},
     };
     for (const Step& s : steps) {
         s.set();

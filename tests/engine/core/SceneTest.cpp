@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
+#include "engine/core/ParentComponentMemo.h"
 #include "engine/core/Transform.h"
 
 using namespace eng;
@@ -138,3 +139,42 @@ TEST(TransformChangesTest, ListsEachChangedWatchedTransformOnceAndDropsDestroyed
     other.reset();
     b.SetPosition({6, 0, 0});
 }
+
+namespace {
+
+struct Owner : Component {};
+
+// The memo answers as the walk up the hierarchy does, through every kind of change that
+// would make a kept answer wrong: a new parent, a component added or removed, an object freed
+// (whose address a new object may take).
+TEST(ParentComponentMemoTest, AnswersAsTheHierarchyWalkThroughChanges) {
+    Application app;
+    GameObject* character = app.CreateObject("character");
+    Owner* owner = character->AddComponent<Owner>();
+    GameObject* body = app.CreateObject("body", &character->transform());
+    GameObject* stray = app.CreateObject("stray");
+    ParentComponentMemo<Owner, 2> memo;
+    auto agrees = [&](const char* step) {
+        for (const GameObject* g : {body, stray, character}) {
+            EXPECT_EQ(memo.Find(g), g->GetComponentInParent<Owner>()) << step << " " << g->name();
+        }
+    };
+    EXPECT_EQ(memo.Find(body), owner);
+    EXPECT_EQ(memo.Find(nullptr), nullptr);
+    agrees("built");
+    body->transform().SetParent(&stray->transform());
+    agrees("moved under another parent");
+    EXPECT_EQ(memo.Find(body), nullptr);
+    Owner* own = stray->AddComponent<Owner>();
+    agrees("component added");
+    EXPECT_EQ(memo.Find(body), own);
+    app.Destroy(own);
+    app.Step(0.02);
+    agrees("component removed");
+    app.DestroyImmediate(body);
+    body = app.CreateObject("new body", &character->transform());
+    agrees("freed and made again");
+    EXPECT_EQ(memo.Find(body), owner);
+}
+
+}  // namespace

@@ -301,6 +301,39 @@ TEST_F(AgentTest, NothingMovesWhileTimeIsPaused) {
     EXPECT_GT(Flat(agent->gameObject()->transform().position(), p), 0.3f);
 }
 
+TEST(AgentRampTest, WalksUpARampOntoAPlatformAtTheSurfaceHeight) {
+    // Level floor, a 12 degree ramp and a level platform at its top: on the level polygons the
+    // agent stands at their height, on the ramp it climbs with the surface, frame by frame.
+    Application app;
+    using navtest::Box;
+    NavBox ramp = Box({3.9f, 0.55f, 0}, {3.0f, 0.1f, 2.0f}, NavArea::Walkable);
+    ramp.rotation = Quat::AngleAxis(12.0f, Vec3::Forward());
+    const float top = 1.27f;  // the ramp's upper end, 6.8 m along
+    ASSERT_TRUE(
+        NavMesh::BakeFromBoxes(app, {Box({-4, -0.1f, 0}, {5, 0.1f, 3}, NavArea::Walkable), ramp,
+                                     Box({9.8f, top - 0.1f, 0}, {3, 0.1f, 2}, NavArea::Walkable)}));
+    GameObject* g = app.CreateObject("student");
+    g->transform().SetPosition({-6, 0, 0});
+    NavMeshAgent* agent = g->AddComponent<NavMeshAgent>();
+    ASSERT_TRUE(agent->isOnNavMesh());
+    ASSERT_TRUE(agent->SetDestination({11, top, 0}));
+    int checked = 0, onRamp = 0;
+    for (int i = 0; i < 60 * 10 && agent->hasPath(); ++i) {
+        app.Step(kFrame);
+        const Vec3 at = g->transform().position();
+        // Standing on the surface: the nearest mesh point is where it stands.
+        NavMeshHit under;
+        ASSERT_TRUE(NavMesh::SamplePosition(at, under, 0.5f)) << "frame " << i;
+        EXPECT_LT(under.distance, 0.01f) << "frame " << i << " at x " << at.x << " y " << at.y;
+        if (at.y > 0.2f && at.y < 1.0f) ++onRamp;
+        ++checked;
+    }
+    EXPECT_FALSE(agent->hasPath()) << "arrived on the platform";
+    EXPECT_GT(checked, 100);
+    EXPECT_NEAR(g->transform().position().y, top, 0.1f);
+    EXPECT_GT(onRamp, 30) << "the climb is spread over the frames on the ramp";
+}
+
 }  // namespace
 
 namespace {

@@ -151,6 +151,26 @@ TEST_F(NavMeshTest, WallsAsThinAsACellStillSplitTheFloor) {
     }
 }
 
+TEST_F(NavMeshTest, OverARampTheNearestPointIsOnTheRampStraightBelow) {
+    // A 12 degree ramp between a floor and a platform: a point over the ramp finds the ramp
+    // right below it, at the slope's height there, not the level floor or platform beside it.
+    NavBox ramp = Box({3.9f, 0.55f, 0}, {3.0f, 0.1f, 2.0f}, NavArea::Walkable);
+    ramp.rotation = Quat::AngleAxis(12.0f, Vec3::Forward());
+    ASSERT_TRUE(
+        NavMesh::BakeFromBoxes(app, {Box({-4, -0.1f, 0}, {5, 0.1f, 3}, NavArea::Walkable), ramp,
+                                     Box({9.8f, 1.17f, 0}, {3, 0.1f, 2}, NavArea::Walkable)}));
+    // The ramp's top face rises from (3.879, 0.648) at tan 12 degrees.
+    auto slopeAt = [](float x) { return 0.648f + std::tan(12.0f * kDeg2Rad) * (x - 3.879f); };
+    for (const Vec3 p : {Vec3(3.9f, 1.0f, 0.0f), Vec3(5.5f, 1.6f, 1.0f), Vec3(2.0f, 0.7f, -0.8f),
+                         Vec3(6.2f, 1.1f, 0.0f)}) {
+        NavMeshHit hit;
+        ASSERT_TRUE(NavMesh::SamplePosition(p, hit, 5.0f)) << p.x;
+        EXPECT_FLOAT_EQ(hit.position.x, p.x);
+        EXPECT_FLOAT_EQ(hit.position.z, p.z);
+        EXPECT_NEAR(hit.position.y, slopeAt(p.x), 0.15f) << p.x;
+    }
+}
+
 TEST_F(NavMeshTest, WalkableTopsWithinClimbJoinAndHighOnesDoNot) {
     // A 0.2 m step up joins the floor; a 1 m platform without a ramp stays its own island.
     ASSERT_TRUE(NavMesh::BakeFromBoxes(app, {Box({0, -0.1f, 0}, {10, 0.1f, 10}, NavArea::Walkable),

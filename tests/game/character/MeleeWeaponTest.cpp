@@ -72,15 +72,20 @@ TEST(MeleeWeapon, OneHitPerSwingEvenWithTwoHidersOnTheBlade) {
     EXPECT_EQ((3 - a->hpValue) + (3 - b->hpValue), 2);
 }
 
-// A burst plays for its duration and its particles' lifetime, then is put away; the next hit
-// plays a put-away copy again rather than copying the template once more.
+// Bursts for the first blows are copied before play; a burst plays for its duration and its
+// particles' lifetime, then is put away; the next hit plays a put-away copy again rather than
+// copying the template once more.
 TEST(MeleeWeapon, HitBurstsArePutAwayOncePlayedOutAndReused) {
     WeaponScene s(false);
     AiPlayer* a = s.AddAiHider("HiderA", {10.3f, 0.0f, 0.0f});
     a->hpValue = 10;
+    EXPECT_EQ(s.Bursts(true), 2) << "copied before the first blow";
+    EXPECT_EQ(s.Bursts(), 0) << "and put away";
+    const size_t beforeBlows = s.app.objectCount();
     s.Swing();
     s.Swing();  // while the first burst still plays
     EXPECT_EQ(s.Bursts(), 2);
+    EXPECT_EQ(s.app.objectCount(), beforeBlows) << "the first two blows copy nothing";
     const double playsFor = s.burst->duration + s.burst->startLifetime;
     s.Run(playsFor + 0.1);
     EXPECT_EQ(s.Bursts(), 0) << "both played out";
