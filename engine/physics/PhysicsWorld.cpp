@@ -625,8 +625,7 @@ struct PhysicsWorld::Impl {
         l.mask = mask.value;
         l.structure = structure;
         l.membership = membership;
-        l.entries.clear();
-        l.entries.reserve(kFewOnLayers);  // once per slot: remaking a list allocates nothing
+        l.entries.clear();  // each slot has room for kFewOnLayers from the start
         l.few = true;
         for (const auto& e : entries) {
             if (!mask.Contains(e->collider->gameObject()->layer())) continue;
@@ -1128,6 +1127,8 @@ PhysicsWorld::PhysicsWorld(Application& app) : app_(app), impl_(std::make_unique
     m.sending.reserve(kRoom);
     m.sendTargets.reserve(kRoom);
     m.move.solids.reserve(kRoom);
+    m.nearby.items.reserve(kRoom);
+    for (Impl::LayerList& l : m.layerLists) l.entries.reserve(Impl::kFewOnLayers);
     app.AddHook(Phase::Physics, [this] { Step(); });
 }
 
