@@ -32,18 +32,24 @@ void main() {
 )";
 
 // One fragment shader per kind of batch, so that plain panels and overlays (most of the UI's
-// pixels: backdrops, the danger tint) cost no texture fetch and no per-pixel choice.
+// pixels: backdrops, the danger tint) cost no texture fetch and no per-pixel choice. Each comes
+// in two: with the backdrop tint for what lies beneath it (rgb * a + add), and without, for the
+// frames without one and the graphics above it (the window clamps colours on writing, so the
+// clamp goes with the tint).
+const char* kTinted = "#define HS_TINTED 1\n";
 const char* kUiFs[UiRenderer::kKinds] = {
     // Sprites.
     R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform vec4 uTint;  // the backdrop tint for what lies beneath it: rgb * a + add
+uniform vec4 uTint;
 out vec4 fragColor;
 void main() {
     fragColor = vColor * texture(uTex, vUv);
+#ifdef HS_TINTED
     fragColor.rgb = clamp(fragColor.rgb, 0.0, 1.0) * uTint.a + uTint.rgb;
+#endif
 }
 )",
     // Glyphs: the texture holds coverage only.
@@ -51,11 +57,15 @@ void main() {
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform vec4 uTint;  // the backdrop tint for what lies beneath it: rgb * a + add
+uniform vec4 uTint;
 out vec4 fragColor;
 void main() {
+#ifdef HS_TINTED
     fragColor = vec4(clamp(vColor.rgb, 0.0, 1.0) * uTint.a + uTint.rgb,
                      vColor.a * texture(uTex, vUv).r);
+#else
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
+#endif
 }
 )",
     // Plain colour.
@@ -65,7 +75,11 @@ in vec4 vColor;
 uniform vec4 uTint;
 out vec4 fragColor;
 void main() {
+#ifdef HS_TINTED
     fragColor = vec4(clamp(vColor.rgb, 0.0, 1.0) * uTint.a + uTint.rgb, vColor.a);
+#else
+    fragColor = vColor;
+#endif
 }
 )"};
 
@@ -81,22 +95,27 @@ UiRenderer::~UiRenderer() {
     if (white_) glDeleteTextures(1, &white_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
-    for (const Program& p : programs_) {
-        if (p.id) glDeleteProgram(p.id);
+    for (const auto& set : programs_) {
+        for (const Program& p : set) {
+            if (p.id) glDeleteProgram(p.id);
+        }
     }
 }
 
 bool UiRenderer::Init(FontAtlas* font, std::string* error) {
     font_ = font;
-    for (int k = 0; k < kKinds; ++k) {
-        Program& p = programs_[k];
-        p.id = BuildProgram(kUiVs, kUiFs[k], error);
-        if (!p.id) return false;
-        p.screen = glGetUniformLocation(p.id, "uScreen");
-        p.tint = glGetUniformLocation(p.id, "uTint");
-        const GLint tex = glGetUniformLocation(p.id, "uTex");
-        glUseProgram(p.id);
-        if (tex >= 0) glUniform1i(tex, 0);
+    for (int tinted = 0; tinted < 2; ++tinted) {
+        for (int k = 0; k < kKinds; ++k) {
+            Program& p = programs_[tinted][k];
+            const std::string fs = std::string(tinted ? kTinted : "") + kUiFs[k];
+            p.id = BuildProgram(kUiVs, fs.c_str(), error);
+            if (!p.id) return false;
+            p.screen = glGetUniformLocation(p.id, "uScreen");
+            p.tint = glGetUniformLocation(p.id, "uTint");
+            const GLint tex = glGetUniformLocation(p.id, "uTex");
+            glUseProgram(p.id);
+            if (tex >= 0) glUniform1i(tex, 0);
+        }
     }
     glUseProgram(0);
     glGenVertexArrays(1, &vao_);
@@ -115,12 +134,14 @@ bool UiRenderer::Init(FontAtlas* font, std::string* error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Glyphs are drawn texel for pixel at whole-pixel positions, so the nearest texel is what
+    // filtering would give, for less work a pixel.
     glGenTextures(1, &fontTex_);
     glBindTexture(GL_TEXTURE_2D, fontTex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED,
                  GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return true;
@@ -144,7 +165,7 @@ GLuint UiRenderer::SpriteTexture(const std::shared_ptr<ui::Sprite>& sprite) {
     auto src = s.source.lock();
     if (s.tex && src == sprite && s.revision == sprite->revision) return s.tex;
     if (!s.tex) glGenTextures(1, &s.tex);
-    Flush();  // the batch so far draws with the texture bound now, before the binding changes
+    Flush();  // the batches so far draw with the texture as it is now
     glBindTexture(GL_TEXTURE_2D, s.tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite->width, sprite->height, 0, GL_RGBA,
@@ -155,57 +176,115 @@ GLuint UiRenderer::SpriteTexture(const std::shared_ptr<ui::Sprite>& sprite) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     s.revision = sprite->revision;
     s.source = sprite;
-    s.flatCentre = FlatCentre(*sprite, s.centre);
-    currentTex_ = 0;  // the binding changed under the batch
+    s.regions = ui::SplitSprite(*sprite);
+    s.width = sprite->width;
+    s.height = sprite->height;
+    s.opaque = true;
+    for (size_t i = 3; i < sprite->pixels.size() && s.opaque; i += 4)
+        s.opaque = sprite->pixels[i] == 255;
     return s.tex;
 }
 
-bool UiRenderer::FlatCentre(const ui::Sprite& sprite, Color& colour) {
-    const auto& b = sprite.border;
-    if (b.empty()) return false;
-    const int x0 = std::max(b.left - 1, 0), x1 = std::min(sprite.width - b.right + 1, sprite.width);
-    const int y0 = std::max(b.top - 1, 0),
-              y1 = std::min(sprite.height - b.bottom + 1, sprite.height);
-    if (x0 >= x1 || y0 >= y1) return false;
-    const uint8_t* first = &sprite.pixels[(static_cast<size_t>(y0) * sprite.width + x0) * 4];
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const uint8_t* p = &sprite.pixels[(static_cast<size_t>(y) * sprite.width + x) * 4];
-            if (!std::equal(p, p + 4, first)) return false;
-        }
-    }
-    colour = {first[0] / 255.0f, first[1] / 255.0f, first[2] / 255.0f, first[3] / 255.0f};
-    return true;
+void UiRenderer::Use(int kind, GLuint texture, bool opaque) {
+    if (!segments_.empty() && segments_.back().kind == kind && segments_.back().tex == texture &&
+        segments_.back().opaque == opaque)
+        return;
+    if (!segments_.empty() && segments_.back().begin == verts_.size()) segments_.pop_back();
+    segments_.push_back({kind, texture, opaque, verts_.size()});
 }
 
-void UiRenderer::Use(GLuint texture, bool alphaTexture) {
-    if (texture == currentTex_ && alphaTexture == currentAlpha_) return;
-    Flush();
-    currentTex_ = texture;
-    currentAlpha_ = alphaTexture;
+void UiRenderer::Place() {
+    if (verts_.empty()) {
+        segments_.clear();
+        return;
+    }
+    Box box{verts_[0].x, verts_[0].y, verts_[0].x, verts_[0].y};
+    for (const Vert& v : verts_) {
+        box.x0 = std::min(box.x0, v.x), box.y0 = std::min(box.y0, v.y);
+        box.x1 = std::max(box.x1, v.x), box.y1 = std::max(box.y1, v.y);
+    }
+    // The last batch holding something this graphic overlaps: it must draw after that.
+    auto overlaps = [&](const Box& b) {
+        return b.x0 < box.x1 && box.x0 < b.x1 && b.y0 < box.y1 && box.y0 < b.y1;
+    };
+    auto after = [&] {
+        for (size_t j = batchCount_; j-- > 0;) {
+            for (const Box& b : batches_[j].boxes) {
+                if (overlaps(b)) return j;
+            }
+        }
+        return size_t{0};
+    };
+    auto find = [&](const Segment& seg, size_t from) {
+        for (size_t j = from; j < batchCount_; ++j) {
+            if (batches_[j].kind == seg.kind && batches_[j].tex == seg.tex &&
+                batches_[j].opaque == seg.opaque)
+                return j;
+        }
+        return batchCount_;
+    };
+    size_t from = after();
+    size_t fresh = 0;
+    for (const Segment& seg : segments_) fresh += find(seg, from) == batchCount_;
+    constexpr size_t kMaxBatches = 8;
+    if (batchCount_ + fresh > kMaxBatches) {
+        Flush();
+        from = 0;
+    }
+    for (size_t i = 0; i < segments_.size(); ++i) {
+        const Segment& seg = segments_[i];
+        const size_t end = i + 1 < segments_.size() ? segments_[i + 1].begin : verts_.size();
+        if (end == seg.begin) continue;
+        size_t j = find(seg, from);
+        if (j == batchCount_) {
+            if (batches_.size() <= j) batches_.emplace_back();
+            Batch& b = batches_[j];
+            b.kind = seg.kind, b.tex = seg.tex, b.opaque = seg.opaque;
+            b.verts.clear(), b.boxes.clear();
+            ++batchCount_;
+        }
+        Batch& b = batches_[j];
+        b.verts.insert(b.verts.end(), verts_.begin() + static_cast<std::ptrdiff_t>(seg.begin),
+                       verts_.begin() + static_cast<std::ptrdiff_t>(end));
+        if (b.boxes.empty() || b.boxes.back().x0 != box.x0 || b.boxes.back().y0 != box.y0 ||
+            b.boxes.back().x1 != box.x1 || b.boxes.back().y1 != box.y1)
+            b.boxes.push_back(box);
+    }
+    verts_.clear();
+    segments_.clear();
 }
 
 void UiRenderer::Flush() {
-    if (verts_.empty()) return;
-    if (currentTex_ == fontTex_) UploadFont();
-    const int kind = currentAlpha_                           ? kGlyphs
-                     : !currentTex_ || currentTex_ == white_ ? kPlain
-                                                             : kSprites;
-    if (kind != kindInUse_) {
-        glUseProgram(programs_[kind].id);
-        kindInUse_ = kind;
+    for (size_t j = 0; j < batchCount_; ++j) {
+        Batch& b = batches_[j];
+        if (b.verts.empty()) continue;
+        if (b.kind == kGlyphs) UploadFont();
+        const GLuint program = programs_[tinted_][b.kind].id;
+        if (program != programInUse_) {
+            glUseProgram(program);
+            programInUse_ = program;
+        }
+        if (b.kind != kPlain) glBindTexture(GL_TEXTURE_2D, b.tex);
+        if (b.opaque == blending_) {
+            blending_ = !b.opaque;
+            if (blending_)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+        }
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.verts.size() * sizeof(Vert)),
+                     b.verts.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.verts.size()));
+        if (stats_) {
+            ++stats_->drawCalls;
+            stats_->uiQuads += static_cast<int>(b.verts.size() / 6);
+        }
+        b.verts.clear();
+        b.boxes.clear();
     }
-    if (kind != kPlain) glBindTexture(GL_TEXTURE_2D, currentTex_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vert)),
-                 verts_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size()));
-    if (stats_) {
-        ++stats_->drawCalls;
-        stats_->uiQuads += static_cast<int>(verts_.size() / 6);
-    }
-    verts_.clear();
+    batchCount_ = 0;
 }
 
 void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
@@ -214,6 +293,43 @@ void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0
     Vert a{x0, y0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a};
     Vert d{x1, y1, u1, v1, c.r, c.g, c.b, c.a}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a};
     verts_.insert(verts_.end(), {a, b, d, a, d, e});
+}
+
+void UiRenderer::SpriteQuad(const SpriteTex& st, GLuint tex, float x0, float y0, float x1, float y1,
+                            float u0, float v0, float u1, float v1, Color c) {
+    if (x1 <= x0 || y1 <= y0) return;
+    const bool opaque = c.a >= 1.0f && st.opaque;
+    if (!(u1 > u0) || !(v1 > v0) || st.width <= 0 || st.height <= 0) {
+        Use(kSprites, tex, opaque);
+        Quad(x0, y0, x1, y1, u0, v0, u1, v1, c);
+        return;
+    }
+    // Window position of a texture coordinate; the quad's own edges exactly, so that the
+    // pieces of a nine-slice image still meet.
+    auto sx = [&](float u) {
+        return u == u0 ? x0 : u == u1 ? x1 : x0 + (u - u0) / (u1 - u0) * (x1 - x0);
+    };
+    auto sy = [&](float v) {
+        return v == v0 ? y0 : v == v1 ? y1 : y0 + (v - v0) / (v1 - v0) * (y1 - y0);
+    };
+    const float sw = static_cast<float>(st.width), sh = static_cast<float>(st.height);
+    for (const ui::SpriteRegion& r : st.regions) {
+        const float ra = std::max(static_cast<float>(r.x0) / sw, u0);
+        const float rb = std::min(static_cast<float>(r.x1) / sw, u1);
+        const float ta = std::max(static_cast<float>(r.y0) / sh, v0);
+        const float tb = std::min(static_cast<float>(r.y1) / sh, v1);
+        if (!(ra < rb) || !(ta < tb)) continue;
+        if (r.flat) {
+            const Color texel{r.rgba[0] / 255.0f, r.rgba[1] / 255.0f, r.rgba[2] / 255.0f,
+                              r.rgba[3] / 255.0f};
+            const Color colour = Mul(c, texel);
+            Use(kPlain, 0, colour.a >= 1.0f);
+            Quad(sx(ra), sy(ta), sx(rb), sy(tb), 0, 0, 1, 1, colour);
+        } else {
+            Use(kSprites, tex, opaque);
+            Quad(sx(ra), sy(ta), sx(rb), sy(tb), ra, ta, rb, tb, c);
+        }
+    }
 }
 
 void UiRenderer::Tri(Vec2 a, Vec2 b, Vec2 c, Vec2 ua, Vec2 ub, Vec2 uc, Color k) {
@@ -227,8 +343,17 @@ void UiRenderer::DrawImage(const ui::Image& image, const ui::Rect& r0, Color c) 
     ui::Rect r = r0;
     const auto& sprite = image.sprite;
     GLuint tex = SpriteTexture(sprite);
-    Use(tex, false);
     const bool hasSprite = tex != white_;
+    const SpriteTex* st = hasSprite ? &sprites_[sprite.get()] : nullptr;
+    Use(hasSprite ? kSprites : kPlain, hasSprite ? tex : 0, c.a >= 1.0f && (!st || st->opaque));
+    // The whole of a sprite's texel rectangle, or plain colour without one.
+    auto whole = [&](float qx0, float qy0, float qx1, float qy1, float u0, float v0, float u1,
+                     float v1) {
+        if (st)
+            SpriteQuad(*st, tex, qx0, qy0, qx1, qy1, u0, v0, u1, v1, c);
+        else
+            Quad(qx0, qy0, qx1, qy1, u0, v0, u1, v1, c);
+    };
     using T = ui::Image::Type;
     if (hasSprite && image.preserveAspect && image.type != T::Sliced && sprite->height > 0) {
         float sa = static_cast<float>(sprite->width) / static_cast<float>(sprite->height);
@@ -262,43 +387,35 @@ void UiRenderer::DrawImage(const ui::Image& image, const ui::Rect& r0, Color c) 
         float ys[4] = {y0, y0 + t, y1 - bo, y1};
         float us[4] = {0, static_cast<float>(b.left) / sw, 1 - static_cast<float>(b.right) / sw, 1};
         float vs[4] = {0, static_cast<float>(b.top) / sh, 1 - static_cast<float>(b.bottom) / sh, 1};
-        const SpriteTex& st = sprites_[sprite.get()];
         for (int j = 0; j < 3; ++j) {
-            for (int i = 0; i < 3; ++i) {
-                if (i == 1 && j == 1 && st.flatCentre) {
-                    Use(white_, false);
-                    Quad(xs[1], ys[1], xs[2], ys[2], 0, 0, 1, 1, Mul(c, st.centre));
-                    Use(tex, false);
-                    continue;
-                }
-                Quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], c);
-            }
+            for (int i = 0; i < 3; ++i)
+                whole(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1]);
         }
         return;
     }
-    if (image.type != T::Filled) {
-        Quad(x0, y0, x1, y1, 0, 0, 1, 1, c);
+    const float fill = std::clamp(image.fillAmount(), 0.0f, 1.0f);
+    using F = ui::Image::FillMethod;
+    if (image.type != T::Filled || (fill >= 1 && image.fillMethod == F::Radial360)) {
+        whole(x0, y0, x1, y1, 0, 0, 1, 1);
         return;
     }
-    const float fill = std::clamp(image.fillAmount(), 0.0f, 1.0f);
     if (fill <= 0) return;
-    using F = ui::Image::FillMethod;
     if (image.fillMethod == F::Horizontal) {
         if (image.fillOrigin == 1) {
             float xs = x1 - (x1 - x0) * fill;
-            Quad(xs, y0, x1, y1, 1 - fill, 0, 1, 1, c);
+            whole(xs, y0, x1, y1, 1 - fill, 0, 1, 1);
         } else {
-            Quad(x0, y0, x0 + (x1 - x0) * fill, y1, 0, 0, fill, 1, c);
+            whole(x0, y0, x0 + (x1 - x0) * fill, y1, 0, 0, fill, 1);
         }
         return;
     }
     if (image.fillMethod == F::Vertical) {
         // Screen y grows downwards; origin 0 is the bottom edge.
         if (image.fillOrigin == 1) {
-            Quad(x0, y0, x1, y0 + (y1 - y0) * fill, 0, 0, 1, fill, c);
+            whole(x0, y0, x1, y0 + (y1 - y0) * fill, 0, 0, 1, fill);
         } else {
             float ys = y1 - (y1 - y0) * fill;
-            Quad(x0, ys, x1, y1, 0, 1 - fill, 1, 1, c);
+            whole(x0, ys, x1, y1, 0, 1 - fill, 1, 1);
         }
         return;
     }
@@ -402,7 +519,7 @@ void UiRenderer::DrawText(const ui::Text& text, const ui::Rect& r, float scale, 
     float top = row == 0   ? r.y
                 : row == 1 ? r.y + (r.height - blockH) * 0.5f
                            : r.y + r.height - blockH;
-    Use(fontTex_, true);
+    Use(kGlyphs, fontTex_, false);
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& ln = lines[li];
         float x = col == 0   ? r.x
@@ -415,7 +532,7 @@ void UiRenderer::DrawText(const ui::Text& text, const ui::Rect& r, float scale, 
             if (!ch.g) continue;
             const Glyph& g = *ch.g;
             if (g.width > 0 && g.height > 0) {
-                float gx = x + static_cast<float>(g.bearingX),
+                float gx = std::round(x) + static_cast<float>(g.bearingX),
                       gy = baseline - static_cast<float>(g.bearingY);
                 Quad(gx, gy, gx + static_cast<float>(g.width), gy + static_cast<float>(g.height),
                      g.u0, g.v0, g.u1, g.v1, ch.color);
@@ -489,11 +606,15 @@ void UiRenderer::Prepare(Application& app, int width, int height) {
 
 void UiRenderer::SetTint(const Backdrop& tint) {
     Flush();  // what is batched was meant for the tint before
-    for (const Program& p : programs_) {
-        glUseProgram(p.id);
-        glUniform4f(p.tint, tint.add[0], tint.add[1], tint.add[2], tint.keep);
+    tinted_ =
+        tint.keep != 1.0f || tint.add[0] != 0.0f || tint.add[1] != 0.0f || tint.add[2] != 0.0f;
+    if (tinted_) {
+        for (const Program& p : programs_[1]) {
+            glUseProgram(p.id);
+            glUniform4f(p.tint, tint.add[0], tint.add[1], tint.add[2], tint.keep);
+        }
     }
-    kindInUse_ = -1;
+    programInUse_ = 0;
 }
 
 void UiRenderer::Draw(int width, int height, RenderStats& stats) {
@@ -515,16 +636,19 @@ void UiRenderer::Draw(int width, int height, RenderStats& stats) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
+    blending_ = true;
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (const Program& p : programs_) {
-        glUseProgram(p.id);
-        glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
+    for (const auto& set : programs_) {
+        for (const Program& p : set) {
+            glUseProgram(p.id);
+            glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
+        }
     }
     glActiveTexture(GL_TEXTURE0);
-    currentTex_ = 0;
-    currentAlpha_ = false;
     SetTint(tintBegin_ > 0 ? backdrop_ : Backdrop{});
-    for (size_t i = 0; i < graphics_.size(); ++i) {
+    // Beneath an opaque cover over the whole window (a loading screen) nothing shows.
+    const size_t first = backdrop_.keep <= 0.0f ? tintBegin_ : 0;
+    for (size_t i = first; i < graphics_.size(); ++i) {
         if (i == tintBegin_) {
             // The tints themselves are in what was drawn beneath them; above, colours are plain.
             if (i > 0) SetTint(Backdrop{});
@@ -542,6 +666,7 @@ void UiRenderer::Draw(int width, int height, RenderStats& stats) {
             float scale = local.height > 0 ? screen.height / local.height : 1.0f;
             DrawText(*txt, screen, scale, tint);
         }
+        Place();
     }
     Flush();
     glDisable(GL_BLEND);

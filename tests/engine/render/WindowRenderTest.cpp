@@ -244,6 +244,78 @@ TEST_F(WindowTest, AFullWindowTintLooksAsIfBlendedOverWhatIsBeneathIt) {
     }
     EXPECT_LE(worst, 2);                         // rounding: one blend of 8-bit colours less
     EXPECT_GT(redder, folded.w * folded.h / 2);  // and the tint is there
+
+    // An opaque cover: the window is its colour but for the square above it, and the graphics
+    // beneath it (the scene's canvas) are not drawn at all.
+    tint->sprite = nullptr;
+    tint->color = {0.9f, 0.05f, 0.05f, 1.0f};
+    Picture covered;
+    ASSERT_TRUE(loop.ReadFrame(covered.px, covered.w, covered.h));
+    EXPECT_EQ(loop.renderer()->stats().uiQuads, 1);
+    EXPECT_EQ(covered.Count(0, 0, covered.w, covered.h / 3, 230, 13, 13, 1),
+              covered.w * (covered.h / 3));
+}
+
+// Graphics are drawn in batches that may be reordered where nothing overlaps, and a sprite's
+// one-coloured parts are drawn as plain colour: what overlaps must still come out in drawing
+// order, and graphics away from the rest join the batches already open.
+TEST_F(WindowTest, UiBatchesKeepTheOrderOfWhatOverlaps) {
+    SceneWindow scene;
+    ASSERT_TRUE(scene.Open()) << scene.error;
+    SdlWindowLoop& loop = *scene.loop;
+    GameObject* canvasObj = GameObject::Create("BatchCanvas");
+    canvasObj->AddComponent<ui::Canvas>()->sortingOrder = 100;  // above the scene's canvas
+    ui::RectTransform::Of(canvasObj);
+    // Left half one colour, right half a checker that must be sampled.
+    auto sprite = ui::Sprite::Create("halves", 64, 32, {0.1f, 0.8f, 0.2f, 1});
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 32; x < 64; ++x)
+            sprite->SetPixel(x, y, (x + y) % 2 ? Color{1, 1, 0, 1} : Color{1, 0, 1, 1});
+    }
+    auto add = [&](const char* name, float x, float y, float w, float h, Color c, bool useSprite) {
+        GameObject* g = GameObject::Create(name, &canvasObj->transform());
+        auto* rt = ui::RectTransform::Of(g);
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+        rt->anchoredPosition = {x, y};
+        rt->sizeDelta = {w, h};
+        auto* img = g->AddComponent<ui::Image>();
+        img->color = c;
+        if (useSprite) img->sprite = sprite;
+        return g;
+    };
+    add("A", 100, 100, 200, 200, {1, 0, 0, 1}, false);
+    GameObject* b = add("B", 200, 150, 256, 128, Color::White(), true);
+    GameObject* c = add("C", 400, 100, 200, 200, {0, 0, 1, 1}, false);
+    GameObject* farPlain = add("FarPlain", 1000, 500, 50, 50, {0, 1, 1, 1}, false);
+    GameObject* farSprite = add("FarSprite", 1100, 500, 64, 32, Color::White(), true);
+    farPlain->SetActive(false);
+    farSprite->SetActive(false);
+    Picture pic;
+    ASSERT_TRUE(loop.ReadFrame(pic.px, pic.w, pic.h));  // the first uploads the sprite
+    ASSERT_TRUE(loop.ReadFrame(pic.px, pic.w, pic.h));
+    const int calls = loop.renderer()->stats().drawCalls;
+    auto centre = [](GameObject* g, float fx, float fy) {
+        const ui::Rect r = ui::RectTransform::Of(g)->GetScreenRect();
+        return std::array<int, 2>{static_cast<int>(r.x + r.width * fx),
+                                  static_cast<int>(r.y + r.height * fy)};
+    };
+    auto near = [&](std::array<int, 2> p, int r, int g, int bl) {
+        return pic.Count(p[0] - 2, p[1] - 2, 5, 5, r, g, bl, 30) == 25;
+    };
+    EXPECT_TRUE(near(centre(b, 0.2f, 0.5f), 26, 204, 51));  // B's plain half over A
+    EXPECT_TRUE(near(centre(c, 0.1f, 0.5f), 0, 0, 255));    // C over B's sampled half
+    EXPECT_TRUE(near(centre(c, 0.8f, 0.5f), 0, 0, 255));    // C alone
+    const auto checker = centre(b, 0.6f, 0.5f);             // B's sampled half, clear of C
+    EXPECT_GT(pic.Colours(checker[0] - 4, checker[1] - 4, 9, 9), 3u);
+    EXPECT_EQ(pic.Count(checker[0] - 4, checker[1] - 4, 9, 9, 255, 0, 0, 60), 0);
+
+    // Graphics away from everything else add no draw call.
+    farPlain->SetActive(true);
+    farSprite->SetActive(true);
+    ASSERT_TRUE(loop.ReadFrame(pic.px, pic.w, pic.h));
+    EXPECT_EQ(loop.renderer()->stats().drawCalls, calls);
+    EXPECT_TRUE(near(centre(farPlain, 0.5f, 0.5f), 0, 255, 255));
+    EXPECT_TRUE(near(centre(farSprite, 0.2f, 0.5f), 26, 204, 51));
 }
 
 void Key(SDL_Keycode key, bool down) {
