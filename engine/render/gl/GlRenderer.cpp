@@ -33,8 +33,11 @@ namespace {
 // The lit surfaces. Sun and ambient light are reckoned per vertex: our meshes are boxes and
 // simple solids with one normal per face, so the light is the same at every pixel of a face and
 // the rasteriser (Mesa's llvmpipe on machines without a GPU) only interpolates a colour. Local
-// lights fall off across a face, so they stay per pixel, in the variant compiled with
-// LOCAL_LIGHTS (drawn only while such a light is near). PATTERN (1..6, which one) adds the
+// lights fall off across a face, so they stay per pixel, in the variants compiled with
+// LOCAL_LIGHTS, the frame's number of them (drawn only while such a light is near): a loop of a
+// known length is written out light by light, where llvmpipe ran a loop up to a count set per
+// frame (or lights skipped by a uniform test) at about five times the cost of the one light
+// written out. PATTERN (1..6, which one) adds the
 // surface pattern, mapped from world space on the plane each face looks along and reckoned per
 // pixel by kPatternFs. Fog is per pixel from the interpolated
 // offset to the camera (a distance does not interpolate linearly across a large floor), in the
@@ -103,7 +106,6 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLight;
 uniform float uEmission;
-uniform int uPointCount;
 uniform vec4 uPointPos[4];    // xyz, range
 uniform vec4 uPointColor[4];  // rgb * intensity
 uniform vec4 uPointDir[4];    // spot axis, cos of half angle (-2 for a point light)
@@ -120,8 +122,7 @@ void main() {
 #ifdef LOCAL_LIGHTS
     vec3 n = normalize(vNormal);
     vec3 light = vLight;
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uPointCount) break;
+    for (int i = 0; i < LOCAL_LIGHTS; ++i) {
         vec3 to = uPointPos[i].xyz - vWorld;
         float dist = length(to);
         vec3 l = to / max(dist, 1e-4);
@@ -351,14 +352,15 @@ struct DrawItem {
 }  // namespace
 
 struct GlRenderer::Impl {
-    // The lit variants, at pattern * 4 + kLocalLights + kFogged (pattern 0: none); each has
-    // its own uniform locations.
+    // The lit variants, at pattern * kPerPattern + local lights * kLightStep + kFogged (pattern
+    // 0: none, 0 to 4 local lights); each has its own uniform locations.
     struct LitProgram {
         GLuint id = 0;
         GLint model, normalMat, viewProj, camPos, color, emission, sunDir, sunColor, ambient,
-            patternScale, pointCount, pointPos, pointColor, pointDir, fogColor, fog, tint;
+            patternScale, pointPos, pointColor, pointDir, fogColor, fog, tint;
     };
-    static constexpr int kLocalLights = 1, kFogged = 2, kLitVariants = 4 * (kPatternCount + 1);
+    static constexpr int kFogged = 1, kLightStep = 2, kPerPattern = 5 * kLightStep,
+                         kLitVariants = kPerPattern * (kPatternCount + 1);
     LitProgram lit[kLitVariants];
     struct {
         GLuint id = 0;
@@ -653,7 +655,6 @@ struct GlRenderer::Impl {
             glUniform3f(p.ambient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
             glUniform4f(p.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, 1);
             glUniform2f(p.fog, rs.fogStart, 1.0f / fogSpan);
-            glUniform1i(p.pointCount, n);
             glUniform4fv(p.pointPos, 4, glm::value_ptr(pos[0]));
             glUniform4fv(p.pointColor, 4, glm::value_ptr(col[0]));
             glUniform4fv(p.pointDir, 4, glm::value_ptr(dir[0]));
@@ -680,8 +681,8 @@ struct GlRenderer::Impl {
     void UseLit(const Material* m, float alpha, bool fogged, bool nearLight) {
         const float pattern = m ? m->GetFloat(Material::kPattern, 0.0f) : 0.0f;
         const bool patterned = pattern >= 1.0f && pattern <= kPatternCount;
-        const int variant = (patterned ? static_cast<int>(pattern) : 0) * 4 +
-                            (nearLight ? kLocalLights : 0) + (fogged ? kFogged : 0);
+        const int variant = (patterned ? static_cast<int>(pattern) : 0) * kPerPattern +
+                            (nearLight ? lightCount * kLightStep : 0) + (fogged ? kFogged : 0);
         const LitProgram& p = lit[variant];
         if (variant != litInUse) {
             glUseProgram(p.id);
@@ -1020,9 +1021,10 @@ bool GlRenderer::Init(const std::string& fontOverride, std::string* error) {
     Impl& m = *impl_;
     for (int v = 0; v < Impl::kLitVariants; ++v) {
         std::string defines;
-        const int kind = v / 4;
+        const int kind = v / Impl::kPerPattern;
+        const int lights = v % Impl::kPerPattern / Impl::kLightStep;
         if (kind) defines += "#define PATTERN " + std::to_string(kind) + "\n";
-        if (v & Impl::kLocalLights) defines += "#define LOCAL_LIGHTS 1\n";
+        if (lights) defines += "#define LOCAL_LIGHTS " + std::to_string(lights) + "\n";
         if (v & Impl::kFogged) defines += "#define FOG 1\n";
         Impl::LitProgram& p = m.lit[v];
         p.id = BuildProgram((defines + kLitVs).c_str(),
@@ -1039,7 +1041,6 @@ bool GlRenderer::Init(const std::string& fontOverride, std::string* error) {
         p.sunColor = loc("uSunColor");
         p.ambient = loc("uAmbient");
         p.patternScale = loc("uPatternScale");
-        p.pointCount = loc("uPointCount");
         p.pointPos = loc("uPointPos");
         p.pointColor = loc("uPointColor");
         p.pointDir = loc("uPointDir");

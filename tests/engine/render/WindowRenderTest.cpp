@@ -201,6 +201,47 @@ TEST_F(WindowTest, PatternsKeepTheSurfacesToneShowDetailUpCloseAndFadeFarAway) {
     }
 }
 
+// Each local light in reach adds its glow, one to four of them (the scene has one lamp; more
+// are hung over the floor one by one), and a fifth beyond the nearest four changes nothing.
+TEST_F(WindowTest, EveryLocalLightOfTheNearestFourLightsTheFloor) {
+    SceneWindow scene;
+    ASSERT_TRUE(scene.Open()) << scene.error;
+    SdlWindowLoop& loop = *scene.loop;
+    loop.Frame(1.0 / 60, true);
+    Picture before;
+    ASSERT_TRUE(loop.ReadFrame(before.px, before.w, before.h));
+    // Pixels brighter than in `before` by more than a little, and pixels darker at all.
+    auto compare = [&](const Picture& after, int& brighter, int& darker) {
+        brighter = darker = 0;
+        for (size_t i = 0; i < after.px.size(); i += 4) {
+            int d = 0;
+            for (size_t k = 0; k < 3; ++k) d += after.px[i + k] - before.px[i + k];
+            brighter += d > 15;
+            darker += d < -3;
+        }
+    };
+    const Vec3 spots[] = {{3, 0.6f, -3}, {0, 0.6f, -5}, {4, 0.6f, 4}, {-6, 0.6f, 6}};
+    for (int i = 0; i < 4; ++i) {
+        auto* light = GameObject::Create("Glow")->AddComponent<Light>();
+        light->transform().SetPosition(spots[i]);
+        light->type = LightType::Point;
+        light->color = {0.3f, 0.6f, 1.0f, 1};
+        light->intensity = 2.0f;
+        light->range = 2.5f;
+        Picture after;
+        ASSERT_TRUE(loop.ReadFrame(after.px, after.w, after.h));
+        int brighter = 0, darker = 0;
+        compare(after, brighter, darker);
+        if (i < 3) {
+            EXPECT_GT(brighter, 300) << "light " << i + 2 << " of the frame";
+            EXPECT_EQ(darker, 0) << "light " << i + 2 << " of the frame";
+        } else {
+            EXPECT_EQ(brighter, 0) << "a fifth light, the farthest";
+        }
+        before = std::move(after);
+    }
+}
+
 // A tint over the whole window is applied by the scene's passes and by the graphics beneath it
 // instead of being blended over them: the picture must be the one the blend gives (sky, lit and
 // patterned surfaces, outlines, the see-through body, smoke, sprites, fills and texts beneath,
