@@ -116,6 +116,8 @@ int RunWindowed(eng::Application& app, const WindowOptions& options) {
         return 1;
     }
     if (o.screenshot.empty()) {
+        // While the window opens rather than at the first sight of each kind of surface.
+        if (eng::gl::GlRenderer* r = loop.renderer()) r->WarmUp();
         if (o.quitAfter > 0 || measured) {
             const std::string context = "\"window\":\"" + std::to_string(loop.drawableWidth()) +
                                         "x" + std::to_string(loop.drawableHeight()) +

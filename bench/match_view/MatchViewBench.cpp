@@ -103,6 +103,7 @@ void BM_MatchView(benchmark::State& state) {
             return;
         }
         eng::gl::GlRenderer* renderer = loop.renderer();
+        renderer->WarmUp();  // as the game does when its window opens
         for (int i = 0; i < 10; ++i) loop.Frame(kFrame, true);  // boot, uploads, glyphs
         app::MatchOptions o;
         o.seed = kSeed;

@@ -13,8 +13,10 @@ bool IsGles() {
 namespace {
 
 GLuint Compile(GLenum type, const char* body, std::string* error) {
-    // The define lets a shader tell the two dialects apart where it must.
-    const char* header = IsGles() ? "#version 300 es\nprecision highp float;\n#define HS_GLES 1\n"
+    // The define lets a shader tell the two dialects apart where it must. Integers at full
+    // precision too: the surface patterns hash with 32-bit arithmetic.
+    const char* header = IsGles() ? "#version 300 es\nprecision highp float;\nprecision highp "
+                                    "int;\n#define HS_GLES 1\n"
                                   : "#version 330 core\n";
     const char* sources[2] = {header, body};
     GLuint s = glCreateShader(type);

@@ -33,9 +33,13 @@ namespace {
 // The lit surfaces. Sun and ambient light are reckoned per vertex: our meshes are boxes and
 // simple solids with one normal per face, so the light is the same at every pixel of a face and
 // the rasteriser (Mesa's llvmpipe on machines without a GPU) only interpolates a colour. Local
-// lights fall off across a face, so they stay per pixel, in the variant compiled with
-// LOCAL_LIGHTS (drawn only while such a light is near). PATTERN adds the surface pattern, mapped
-// from world space on the plane each face looks along. Fog is per pixel from the interpolated
+// lights fall off across a face, so they stay per pixel, in the variants compiled with
+// LOCAL_LIGHTS, the frame's number of them (drawn only while such a light is near): a loop of a
+// known length is written out light by light, where llvmpipe ran a loop up to a count set per
+// frame (or lights skipped by a uniform test) at about five times the cost of the one light
+// written out. PATTERN (1..6, which one) adds the
+// surface pattern, mapped from world space on the plane each face looks along and reckoned per
+// pixel by kPatternFs. Fog is per pixel from the interpolated
 // offset to the camera (a distance does not interpolate linearly across a large floor), in the
 // variant compiled with FOG, drawn only for meshes that reach beyond where the fog starts.
 const char* kLitVs = R"(
@@ -96,15 +100,12 @@ const char* kLitFs = R"(
 in vec4 vColor;
 #ifdef PATTERN
 in vec2 vUv;
-uniform highp sampler2DArray uPatterns;
-uniform float uPattern;  // layer of the surface's pattern
 #endif
 #ifdef LOCAL_LIGHTS
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLight;
 uniform float uEmission;
-uniform int uPointCount;
 uniform vec4 uPointPos[4];    // xyz, range
 uniform vec4 uPointColor[4];  // rgb * intensity
 uniform vec4 uPointDir[4];    // spot axis, cos of half angle (-2 for a point light)
@@ -121,8 +122,7 @@ void main() {
 #ifdef LOCAL_LIGHTS
     vec3 n = normalize(vNormal);
     vec3 light = vLight;
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uPointCount) break;
+    for (int i = 0; i < LOCAL_LIGHTS; ++i) {
         vec3 to = uPointPos[i].xyz - vWorld;
         float dist = length(to);
         vec3 l = to / max(dist, 1e-4);
@@ -137,13 +137,113 @@ void main() {
     rgb *= mix(light, vec3(1.0), clamp(uEmission, 0.0, 1.0));
 #endif
 #ifdef PATTERN
-    rgb *= texture(uPatterns, vec3(vUv, uPattern)).rgb * 1.25;
+    rgb *= PatternAt(vUv) * 1.25;
 #endif
 #ifdef FOG
     rgb = mix(rgb, uFogColor.rgb, clamp((length(vToCam) - uFog.x) * uFog.y, 0.0, 1.0));
 #endif
     // Clamped first, as the window would clamp it before a tint is blended over it.
     fragColor = vec4(clamp(rgb, 0.0, 1.0) * uTint.a + uTint.rgb, vColor.a);
+}
+)";
+
+// The surface patterns (see engine/render/Patterns.h), reckoned per pixel: on Mesa's llvmpipe
+// this arithmetic costs less than reading the same patterns from a mipmapped texture. A tile
+// of a pattern spans 1 in uv. Details finer than the pixel fade to their mean, and the joints
+// (grout, mortar, plank gaps) are box-filtered over the pixel's footprint, never narrower than
+// 1/128 of a tile, so far surfaces do not shimmer and near ones keep soft edges.
+const char* kPatternFs = R"(
+float gFoot;  // the pixel's footprint in tiles
+
+// A repeatable hash of a lattice point, 0..1, from its column's and row's terms (the column's
+// carries the seed), so noise reckons each term once for two points.
+float Hash(uint hx, uint hy) {
+    uint h = hx + hy;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return float((h ^ (h >> 16)) & 0xFFFFu) / 65535.0;
+}
+float Hash(int x, int y, int seed) {
+    return Hash(uint(x) * 374761393u + uint(seed) * 2246822519u, uint(y) * 668265263u);
+}
+// The hashes of a lattice of `cells` x `cells` points a tile (a power of two), blended between
+// the four around `q` (in lattice units): eased, or linearly as a picture's pixels would be.
+float Lattice(vec2 q, int cells, int seed, bool eased) {
+    vec2 i = floor(q);
+    vec2 f = q - i;
+    int m = cells - 1;
+    int x0 = int(i.x) & m, y0 = int(i.y) & m;
+    uint s = uint(seed) * 2246822519u;
+    uint ax = uint(x0) * 374761393u + s, bx = uint((x0 + 1) & m) * 374761393u + s;
+    uint ay = uint(y0) * 668265263u, by = uint((y0 + 1) & m) * 668265263u;
+    vec2 t = eased ? f * f * (3.0 - 2.0 * f) : f;
+    float a = mix(Hash(ax, ay), Hash(bx, ay), t.x);
+    float b = mix(Hash(ax, by), Hash(bx, by), t.x);
+    return mix(a, b, t.y);
+}
+// Value noise with `cells` cells a tile.
+float Noise(vec2 uv, int cells, int seed) {
+    return Lattice(uv * float(cells), cells, seed, true);
+}
+// How much of a detail `period` tiles across still shows at this pixel's footprint.
+float Keep(float period) {
+    return 1.0 - smoothstep(0.5 * period, 2.0 * period, gFoot);
+}
+// The share of the pixel covered by joints [k, k + width) along x (one per unit), the pixel
+// `foot` units across.
+float Joints(float x, float width, float foot) {
+    float a = x - 0.5 * foot, b = x + 0.5 * foot;
+    float ia = floor(a) * width + min(fract(a), width);
+    float ib = floor(b) * width + min(fract(b), width);
+    return (ib - ia) / foot;
+}
+float Either(float a, float b) {
+    return 1.0 - (1.0 - a) * (1.0 - b);
+}
+
+vec3 PatternAt(vec2 uv) {
+    vec2 fw = fwidth(uv);
+    gFoot = max(fw.x, fw.y);
+    float joint = max(gFoot, 1.0 / 128.0);
+#if PATTERN == 1
+    // 4 x 4 tiles, each a little lighter or darker, grout between.
+    vec2 t = uv * 4.0;
+    float grout = Either(Joints(t.x + 0.035, 0.07, joint * 4.0), Joints(t.y + 0.035, 0.07, joint * 4.0));
+    vec2 cell = floor(t);
+    float tone = (Hash(int(cell.x) & 3, int(cell.y) & 3, 3) - 0.5) * 0.08 * Keep(0.25);
+    float g = 0.80 + tone + (Noise(uv, 16, 4) - 0.5) * 0.04 * Keep(1.0 / 16.0);
+    return vec3(mix(g, 0.58, grout));
+#elif PATTERN == 2
+    return vec3(0.80 + (Noise(uv, 4, 5) - 0.5) * 0.08 +
+                (Noise(uv, 32, 6) - 0.5) * 0.04 * Keep(1.0 / 32.0));
+#elif PATTERN == 3
+    // 8 courses, 4 bricks a course, every other course shifted by half a brick.
+    float cv = uv.y * 8.0;
+    int course = int(floor(cv)) & 7;
+    float cu = uv.x * 4.0 + ((course & 1) == 1 ? 0.5 : 0.0);
+    float mortar = Either(Joints(cv, 0.12, joint * 8.0), Joints(cu, 0.05, joint * 4.0));
+    float tone = (Hash(int(floor(cu)) & 3, course, 7) - 0.5) * 0.16 * Keep(0.125);
+    float grit = (Noise(uv, 32, 8) - 0.5) * 0.08 * Keep(1.0 / 32.0);
+    vec3 brick = vec3(0.80 + tone + grit, 0.78 + tone * 0.8 + grit, 0.76 + tone * 0.6 + grit);
+    return mix(brick, vec3(0.90, 0.88, 0.84), mortar);
+#elif PATTERN == 4
+    // 4 planks across; grain runs along u with a wavy ring pattern.
+    float pv = uv.y * 4.0;
+    float fv = fract(pv);
+    int plank = int(floor(pv)) & 3;
+    float wave = Noise(uv, 4, 9 + plank) * 6.0;
+    float grain = 0.5 + 0.5 * sin((fv * 9.0 + wave) * 3.14159) * Keep(1.0 / 18.0);
+    float tone = (Hash(plank, 0, 10) - 0.5) * 0.10;
+    float g = 0.76 + tone + grain * 0.08 + (Noise(uv, 64, 11) - 0.5) * 0.04 * Keep(1.0 / 64.0);
+    return mix(vec3(g + 0.02, g, g - 0.03), vec3(0.50), Joints(pv, 0.04, joint * 4.0));
+#elif PATTERN == 5
+    // Speckle: a hash every 1/128 of the tile, blended linearly between them.
+    float speckle = mix(0.5, Lattice(uv * 128.0 - 0.5, 128, 13, false), Keep(1.0 / 128.0));
+    return vec3(0.80 + (Noise(uv, 8, 12) - 0.5) * 0.06 + (speckle - 0.5) * 0.10);
+#else
+    float n = Noise(uv, 8, 14), blade = Noise(uv, 64, 15);
+    float g = 0.74 + (n - 0.5) * 0.16 + (blade - 0.5) * 0.14 * Keep(1.0 / 64.0);
+    return vec3(g - 0.05, g + 0.03, g - 0.06);
+#endif
 }
 )";
 
@@ -252,13 +352,15 @@ struct DrawItem {
 }  // namespace
 
 struct GlRenderer::Impl {
-    // The lit variants, indexed by LitVariant(); each has its own uniform locations.
+    // The lit variants, at pattern * kPerPattern + local lights * kLightStep + kFogged (pattern
+    // 0: none, 0 to 4 local lights); each has its own uniform locations.
     struct LitProgram {
         GLuint id = 0;
         GLint model, normalMat, viewProj, camPos, color, emission, sunDir, sunColor, ambient,
-            patternScale, pattern, pointCount, pointPos, pointColor, pointDir, fogColor, fog, tint;
+            patternScale, pointPos, pointColor, pointDir, fogColor, fog, tint;
     };
-    static constexpr int kPatterned = 1, kLocalLights = 2, kFogged = 4, kLitVariants = 8;
+    static constexpr int kFogged = 1, kLightStep = 2, kPerPattern = 5 * kLightStep,
+                         kLitVariants = kPerPattern * (kPatternCount + 1);
     LitProgram lit[kLitVariants];
     struct {
         GLuint id = 0;
@@ -328,7 +430,6 @@ struct GlRenderer::Impl {
         if (sky) glDeleteProgram(sky);
         if (skyVbo) glDeleteBuffers(1, &skyVbo);
         if (skyVao) glDeleteVertexArrays(1, &skyVao);
-        if (patterns) glDeleteTextures(1, &patterns);
     }
 
     static void Release(GpuMesh& m) {
@@ -554,7 +655,6 @@ struct GlRenderer::Impl {
             glUniform3f(p.ambient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
             glUniform4f(p.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, 1);
             glUniform2f(p.fog, rs.fogStart, 1.0f / fogSpan);
-            glUniform1i(p.pointCount, n);
             glUniform4fv(p.pointPos, 4, glm::value_ptr(pos[0]));
             glUniform4fv(p.pointColor, 4, glm::value_ptr(col[0]));
             glUniform4fv(p.pointDir, 4, glm::value_ptr(dir[0]));
@@ -581,8 +681,8 @@ struct GlRenderer::Impl {
     void UseLit(const Material* m, float alpha, bool fogged, bool nearLight) {
         const float pattern = m ? m->GetFloat(Material::kPattern, 0.0f) : 0.0f;
         const bool patterned = pattern >= 1.0f && pattern <= kPatternCount;
-        const int variant =
-            (patterned ? kPatterned : 0) | (nearLight ? kLocalLights : 0) | (fogged ? kFogged : 0);
+        const int variant = (patterned ? static_cast<int>(pattern) : 0) * kPerPattern +
+                            (nearLight ? lightCount * kLightStep : 0) + (fogged ? kFogged : 0);
         const LitProgram& p = lit[variant];
         if (variant != litInUse) {
             glUseProgram(p.id);
@@ -594,7 +694,6 @@ struct GlRenderer::Impl {
         glUniform4f(p.color, c.r, c.g, c.b, alpha);
         glUniform1f(p.emission, m ? m->GetFloat(Material::kEmission, 0.0f) : 0.0f);
         if (patterned) {
-            glUniform1f(p.pattern, std::floor(pattern) - 1.0f);
             glUniform1f(p.patternScale, m->GetFloat(Material::kPatternScale, 1.0f));
         }
     }
@@ -608,30 +707,6 @@ struct GlRenderer::Impl {
         glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
         stats.triangles += g->count / 3;
-    }
-
-    // ---- the surface patterns, drawn once at start-up (see engine/render/Patterns)
-    // Bilinear from the nearest mip level: blending two levels doubles the texture cost of every
-    // patterned pixel on a software rasteriser, for a difference the soft patterns do not show.
-    // Tried on llvmpipe at 1920x1080 (bench_match_view) and not kept: nearest filtering on every
-    // level (a few ms off the opaque pass, but the concrete's speckle shows its texels up close),
-    // a different filter when magnified (slower: the sampler then picks per pixel), no mip levels
-    // (slower: far surfaces read all over the texture) and one 2D texture a pattern in place of
-    // the array (no clear difference).
-    GLuint patterns = 0;
-    void UploadPatterns() {
-        const std::vector<uint8_t> pixels = DrawPatterns(kPatternSize);
-        glGenTextures(1, &patterns);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D_ARRAY, patterns);
-        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kPatternSize, kPatternSize, kPatternCount, 0,
-                     GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        glActiveTexture(GL_TEXTURE0);
     }
 
     // ---- the sky: a gradient from the horizon (the fog's colour) to the zenith, drawn after
@@ -887,6 +962,50 @@ const char* RenderPassName(RenderPass pass) {
     return "?";
 }
 
+void GlRenderer::WarmUp() {
+    Impl& m = *impl_;
+    const auto start = std::chrono::steady_clock::now();
+    // Three vertices at one point: every stage runs, no pixel is touched.
+    GLuint vao = 0, vbo = 0;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const Vertex none[3]{};
+    glBufferData(GL_ARRAY_BUFFER, sizeof(none), none, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(24));
+    // The opaque pass's state, as Render sets it.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    for (const Impl::LitProgram& p : m.lit) {
+        glUseProgram(p.id);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glFinish();
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glDeleteBuffers(1, &vbo);
+    glDeleteVertexArrays(1, &vao);
+    m.litInUse = -1;
+    LOG_INFO("renderer warmed up in {} ms",
+             static_cast<int>(
+                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count()));
+}
+
 void GlRenderer::SetPassTiming(bool on) {
     impl_->timePasses = on;
 }
@@ -902,11 +1021,14 @@ bool GlRenderer::Init(const std::string& fontOverride, std::string* error) {
     Impl& m = *impl_;
     for (int v = 0; v < Impl::kLitVariants; ++v) {
         std::string defines;
-        if (v & Impl::kPatterned) defines += "#define PATTERN 1\n";
-        if (v & Impl::kLocalLights) defines += "#define LOCAL_LIGHTS 1\n";
+        const int kind = v / Impl::kPerPattern;
+        const int lights = v % Impl::kPerPattern / Impl::kLightStep;
+        if (kind) defines += "#define PATTERN " + std::to_string(kind) + "\n";
+        if (lights) defines += "#define LOCAL_LIGHTS " + std::to_string(lights) + "\n";
         if (v & Impl::kFogged) defines += "#define FOG 1\n";
         Impl::LitProgram& p = m.lit[v];
-        p.id = BuildProgram((defines + kLitVs).c_str(), (defines + kLitFs).c_str(), error);
+        p.id = BuildProgram((defines + kLitVs).c_str(),
+                            (defines + (kind ? kPatternFs : "") + kLitFs).c_str(), error);
         if (!p.id) return false;
         auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
         p.model = loc("uModel");
@@ -919,16 +1041,12 @@ bool GlRenderer::Init(const std::string& fontOverride, std::string* error) {
         p.sunColor = loc("uSunColor");
         p.ambient = loc("uAmbient");
         p.patternScale = loc("uPatternScale");
-        p.pattern = loc("uPattern");
-        p.pointCount = loc("uPointCount");
         p.pointPos = loc("uPointPos");
         p.pointColor = loc("uPointColor");
         p.pointDir = loc("uPointDir");
         p.fogColor = loc("uFogColor");
         p.fog = loc("uFog");
         p.tint = loc("uTint");
-        glUseProgram(p.id);
-        glUniform1i(loc("uPatterns"), 1);  // texture unit 1: the UI keeps unit 0
     }
     m.flat.id = BuildProgram(kFlatVs, kFlatFs, error);
     if (!m.flat.id) return false;
@@ -946,7 +1064,6 @@ bool GlRenderer::Init(const std::string& fontOverride, std::string* error) {
     glUseProgram(0);
     m.soft = BuildProgram(kSoftVs, kSoftFs, error);
     if (!m.soft) return false;
-    m.UploadPatterns();
     m.sky = BuildProgram(kSkyVs, kSkyFs, error);
     if (!m.sky) return false;
     glGenVertexArrays(1, &m.skyVao);

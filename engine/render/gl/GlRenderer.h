@@ -69,6 +69,9 @@ class GlRenderer {
     // pattern, "" for our default). False with a reason when the context cannot run them; a
     // missing font is not fatal (texts are then skipped, logged once).
     bool Init(const std::string& fontOverride, std::string* error);
+    // Readies the shaders of the scene's opaque surfaces for drawing (a software rasteriser
+    // translates each one when it is first drawn with, otherwise in the middle of play).
+    void WarmUp();
     // Draws one frame into the current framebuffer of `width` x `height` pixels. `dt` advances
     // the characters' gait (unscaled seconds; 0 holds the poses).
     void Render(Application& app, int width, int height, float dt);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -13,6 +14,11 @@
 #include "engine/core/Application.h"
 #include "engine/platform/SdlWindowLoop.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Patterns.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Button.h"
@@ -117,6 +123,123 @@ TEST_F(WindowTest, TheSameShadersRunOnOpenGlEs3) {
         pic.Count(Layout::kTextX, Layout::kTextY, Layout::kTextW, Layout::kTextH, 0, 255, 0, 40),
         100);  // the glyph atlas (single-channel texture) works too
     EXPECT_GT(loop.renderer()->stats().drawCalls, 10);
+}
+
+// A floor seen from eye height, bare and with each surface pattern: a pattern adds detail up
+// close without making the surface lighter or darker, and far away, where a pixel spans many of
+// its tiles, it fades to an even tone instead of a speckle of aliased grout and noise.
+TEST_F(WindowTest, PatternsKeepTheSurfacesToneShowDetailUpCloseAndFadeFarAway) {
+    Application app;
+    app.BeginBuild();
+    app.GetService<RenderWorld>().settings.fog = false;
+    auto* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition({0, 1.7f, -19});
+    cam->transform().LookAt({0, 0, 0});
+    cam->AddComponent<Camera>()->fieldOfView = 60;
+    auto* sun = GameObject::Create("Sun");
+    sun->transform().SetRotation(Quat::Euler(50, 30, 0));
+    sun->AddComponent<Light>()->intensity = 0.9f;
+    auto* floor = GameObject::Create("Floor");
+    floor->AddComponent<MeshRenderer>()->Set(Mesh::Plane(40, 40), {0.55f, 0.6f, 0.5f, 1});
+    Material* paint = floor->GetComponent<MeshRenderer>()->material();
+    paint->SetFloat(Material::kPatternScale, 0.5f);
+    app.EndBuild();
+    SdlWindowLoop loop(app);
+    WindowConfig cfg;
+    cfg.vsync = false;
+    std::string error;
+    ASSERT_TRUE(loop.Open(cfg, &error)) << error;
+    loop.Frame(1.0 / 60, true);
+
+    // Mean and spread of the pixels' brightness (0..765) in rows [y0, y1) of the middle fifth
+    // of the columns (the floor's far corners leave the sky beside it).
+    struct Tone {
+        double mean = 0, spread = 0;
+    };
+    auto measure = [&](const Picture& pic, int y0, int y1) {
+        double sum = 0, squares = 0, n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = pic.w * 2 / 5; x < pic.w * 3 / 5; ++x) {
+                const uint8_t* p = &pic.px[(static_cast<size_t>(y) * pic.w + x) * 4];
+                const double v = p[0] + p[1] + p[2];
+                sum += v;
+                squares += v * v;
+                ++n;
+            }
+        }
+        const double mean = sum / n;
+        return Tone{mean, std::sqrt(std::max(squares / n - mean * mean, 0.0))};
+    };
+    auto shoot = [&](float pattern, Tone& nearBand, Tone& farBand) {
+        paint->SetFloat(Material::kPattern, pattern);
+        Picture pic;
+        ASSERT_TRUE(loop.ReadFrame(pic.px, pic.w, pic.h));
+        nearBand = measure(pic, pic.h * 88 / 100, pic.h);       // 3 to 4 m away
+        farBand = measure(pic, pic.h * 470 / 1000, pic.h / 2);  // 25 to 35 m away
+    };
+    Tone bareNear, bareFar;
+    shoot(0, bareNear, bareFar);
+    const struct {
+        Pattern pattern;
+        const char* name;
+    } kPatterns[] = {{Pattern::Tiles, "tiles"},       {Pattern::Plaster, "plaster"},
+                     {Pattern::Brick, "brick"},       {Pattern::Wood, "wood"},
+                     {Pattern::Concrete, "concrete"}, {Pattern::Grass, "grass"}};
+    for (const auto& k : kPatterns) {
+        Tone nearBand, farBand;
+        shoot(static_cast<float>(k.pattern), nearBand, farBand);
+        // Grass is meant a little darker than its paint, the rest within a few per cent.
+        EXPECT_NEAR(nearBand.mean, bareNear.mean, 0.12 * bareNear.mean) << k.name;
+        // Fading to an even tone far away keeps the tone seen up close.
+        EXPECT_NEAR(farBand.mean / bareFar.mean, nearBand.mean / bareNear.mean, 0.03) << k.name;
+        EXPECT_GT(nearBand.spread, bareNear.spread + 3) << k.name << ": no detail up close";
+        EXPECT_LT(farBand.spread, nearBand.spread) << k.name << ": shimmer far away";
+        std::printf("%s near %.1f +- %.1f far %.1f +- %.1f (bare %.1f +- %.1f, %.1f +- %.1f)\n",
+                    k.name, nearBand.mean, nearBand.spread, farBand.mean, farBand.spread,
+                    bareNear.mean, bareNear.spread, bareFar.mean, bareFar.spread);
+    }
+}
+
+// Each local light in reach adds its glow, one to four of them (the scene has one lamp; more
+// are hung over the floor one by one), and a fifth beyond the nearest four changes nothing.
+TEST_F(WindowTest, EveryLocalLightOfTheNearestFourLightsTheFloor) {
+    SceneWindow scene;
+    ASSERT_TRUE(scene.Open()) << scene.error;
+    SdlWindowLoop& loop = *scene.loop;
+    loop.Frame(1.0 / 60, true);
+    Picture before;
+    ASSERT_TRUE(loop.ReadFrame(before.px, before.w, before.h));
+    // Pixels brighter than in `before` by more than a little, and pixels darker at all.
+    auto compare = [&](const Picture& after, int& brighter, int& darker) {
+        brighter = darker = 0;
+        for (size_t i = 0; i < after.px.size(); i += 4) {
+            int d = 0;
+            for (size_t k = 0; k < 3; ++k) d += after.px[i + k] - before.px[i + k];
+            brighter += d > 15;
+            darker += d < -3;
+        }
+    };
+    const Vec3 spots[] = {{3, 0.6f, -3}, {0, 0.6f, -5}, {4, 0.6f, 4}, {-6, 0.6f, 6}};
+    for (int i = 0; i < 4; ++i) {
+        auto* light = GameObject::Create("Glow")->AddComponent<Light>();
+        light->transform().SetPosition(spots[i]);
+        light->type = LightType::Point;
+        light->color = {0.3f, 0.6f, 1.0f, 1};
+        light->intensity = 2.0f;
+        light->range = 2.5f;
+        Picture after;
+        ASSERT_TRUE(loop.ReadFrame(after.px, after.w, after.h));
+        int brighter = 0, darker = 0;
+        compare(after, brighter, darker);
+        if (i < 3) {
+            EXPECT_GT(brighter, 300) << "light " << i + 2 << " of the frame";
+            EXPECT_EQ(darker, 0) << "light " << i + 2 << " of the frame";
+        } else {
+            EXPECT_EQ(brighter, 0) << "a fifth light, the farthest";
+        }
+        before = std::move(after);
+    }
 }
 
 // A tint over the whole window is applied by the scene's passes and by the graphics beneath it
