@@ -76,7 +76,7 @@ class MeleeWeapon : public eng::Behaviour {
     // first blows in play then copy nothing and size no list (a second blow can land while
     // the first one's burst still plays).
     void WarmBurst();
-    static constexpr size_t kWarmBursts = 2;
+    static constexpr size_t kWarmBursts = 3;
     // Deactivates the bursts whose time is up (all of them when `all`), forgets destroyed ones.
     void PutAwayBursts(bool all);
 
