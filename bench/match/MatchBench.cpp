@@ -25,8 +25,15 @@
 // After the table, one line per role with the same figures and each match's outcome, so a
 // change that speeds things up can be checked for changing what the matches do.
 //
+// With HS_ALLOC_SITES=1 in the environment, the call stack of every steady-play allocation is
+// kept (up to 8192 of them) and printed after the table, one "site" line each, as
+// module+offset frames (innermost first, each offset inside its call instruction; `addr2line -f -C
+// -e bench_match OFFSET` names this binary's). Unset, the allocator wrappers only count.
+//
 // Run it on one core for figures comparable between machines: taskset -c 2 ./bench_match
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <execinfo.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -38,6 +45,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -63,17 +72,44 @@ void* __libc_realloc(void*, size_t);
 }
 namespace {
 std::atomic<uint64_t> g_allocs{0};
+
+// HS_ALLOC_SITES=1: the call stacks of the steady-play allocations, printed at the end. The
+// recording flag is on only during frames of steady play; a frame found not to count drops the
+// stacks it kept.
+bool g_recordSites = false;
+bool g_inPlayFrame = false;
+thread_local bool t_recording = false;
+struct Site {
+    void* pc[18];
+    int n;
+};
+constexpr int kMaxSites = 8192;
+Site g_sites[kMaxSites];
+int g_siteCount = 0;
+int g_frameSites = 0;  // g_siteCount at the start of the frame
+void RecordSite() {
+    if (!g_inPlayFrame || t_recording) return;
+    t_recording = true;
+    if (g_siteCount < kMaxSites) {
+        g_sites[g_siteCount].n = backtrace(g_sites[g_siteCount].pc, 18);
+        ++g_siteCount;
+    }
+    t_recording = false;
 }
+}  // namespace
 extern "C" void* malloc(size_t n) {
     g_allocs.fetch_add(1, std::memory_order_relaxed);
+    RecordSite();
     return __libc_malloc(n);
 }
 extern "C" void* calloc(size_t n, size_t m) {
     g_allocs.fetch_add(1, std::memory_order_relaxed);
+    RecordSite();
     return __libc_calloc(n, m);
 }
 extern "C" void* realloc(void* p, size_t n) {
     g_allocs.fetch_add(1, std::memory_order_relaxed);
+    RecordSite();
     return __libc_realloc(p, n);
 }
 
@@ -186,7 +222,11 @@ struct FrameProbe {
             frameUs->push_back(std::chrono::duration<double, std::micro>(now - last).count());
             *allocs += a - lastAllocs;
             if (a != lastAllocs) ++*allocFrames;
+        } else {
+            g_siteCount = g_frameSites;  // not a steady-play frame: its allocations do not count
         }
+        g_frameSites = g_siteCount;
+        g_inPlayFrame = g_recordSites && inPlay;
         lastInPlay = inPlay;
         // Read the clock and the count again so the probe's own work stays outside the frame.
         last = std::chrono::steady_clock::now();
@@ -326,10 +366,32 @@ BENCHMARK(BM_ColdStart)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillis
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const char* e = std::getenv("HS_ALLOC_SITES"); e && *e == '1') {
+        void* warm[4];
+        backtrace(warm, 4);  // loads the unwinder before any frame is counted
+        g_recordSites = true;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_inPlayFrame = false;
+    for (int i = 0; i < g_siteCount; ++i) {
+        std::printf("site");
+        for (int k = 1; k < g_sites[i].n; ++k) {
+            Dl_info info{};
+            if (dladdr(g_sites[i].pc[k], &info) && info.dli_fname) {
+                const char* base = std::strrchr(info.dli_fname, '/');
+                std::printf(" %s+0x%lx", base ? base + 1 : info.dli_fname,
+                            static_cast<unsigned long>(static_cast<char*>(g_sites[i].pc[k]) -
+                                                       static_cast<char*>(info.dli_fbase)) -
+                                1);
+            } else {
+                std::printf(" ?");
+            }
+        }
+        std::printf("\n");
+    }
     for (int role = 0; role < 2; ++role) {
         const RoleSummary& s = g_summary[role];
         if (!s.ran) continue;

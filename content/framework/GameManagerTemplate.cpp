@@ -90,6 +90,7 @@ eng::GameObject* Build(eng::Application& app, eng::Transform* parent) {
     eng::GameObject* tips = ui::Rect(app, "TipsBox", canvas, {0.5f, 0.75f}, {}, {1100, 110});
     ui::AddImage(tips, Color(0, 0, 0, 0.6f));
     gm->tipsText = ui::AddText(ui::Fill(app, "tipsText", tips), "", 44, Color(1.0f, 0.92f, 0.4f));
+    gm->tipsText->text.reserve(256);  // room for the longest tip, so showing one allocates nothing
     tips->SetActive(false);
 
     // The advert bridge's notices where no phone platform shows them: low on the screen.

@@ -64,6 +64,8 @@ bool Animator::Bind() {
     if (c != bound_ || boundLife_.expired()) {
         bound_ = c;
         boundLife_ = controller;
+        // Room for a frame's firings, so the first event in play grows no list.
+        dueEvents_.reserve(kDueEventRoom);
         ResetValues();
         state_ = -1;
     } else if (values_.size() != c->parameters().size()) {

@@ -92,6 +92,7 @@ class Animator : public ClonableComponent<Animator> {
 
     AnimationSystem* system_ = nullptr;
     std::vector<DueEvent> dueEvents_;  // scratch of FireEvents
+    static constexpr size_t kDueEventRoom = 8;
     const AnimatorController* bound_ = nullptr;
     std::weak_ptr<AnimatorController> boundLife_;  // tells a new controller at the same address
     std::vector<Value> values_;

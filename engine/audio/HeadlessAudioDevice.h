@@ -2,8 +2,8 @@
 // non-looping clip ends once its length (divided by the pitch) has passed on the unscaled
 // clock; one-shots are logged in the order they were played.
 // Costs: a lookup per call, linear in the sources that ever played (the game has a handful);
-// the one-shot log keeps the last kOneShotLog entries in a ring made at the first one-shot, so
-// logging one allocates nothing after that.
+// room for kVoicesKept voices is made at the start; the one-shot log keeps the last kOneShotLog
+// entries in a ring made at the first one-shot, so logging one allocates nothing after that.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +45,11 @@ class HeadlessAudioDevice : public AudioDevice {
         std::vector<OneShot> ring_;  // grows to kOneShotLog, then the oldest is overwritten
         size_t first_ = 0;           // index of the oldest once full
     };
+
+    // Room for the voices of a match's sources (the player's steps, the machines, the music),
+    // so a source that plays for the first time in play grows no list.
+    static constexpr size_t kVoicesKept = 64;
+    HeadlessAudioDevice() { voices_.reserve(kVoicesKept); }
 
     bool Open() override { return true; }
     const char* name() const override { return "headless"; }

@@ -39,6 +39,9 @@ Application::Application(AppConfig config) : config_(std::move(config)), random_
     // Room for a match's running sequences and a few spare records made up front, so the
     // first sequences started in play reuse them instead of allocating.
     sequences_.reserve(kSequenceRoom);
+    // Room for the message targets of a few nested sends, so the first animation event that
+    // reaches an object with many behaviours grows no list.
+    messageTargets_.reserve(kMessageTargetRoom);
     spareSequences_.reserve(kSequenceRoom);
     for (int i = 0; i < kSpareSequences; ++i)
         spareSequences_.push_back(std::make_unique<RunningSequence>());

@@ -281,6 +281,7 @@ class Application {
     std::vector<Component*> syncComponents_;
     std::vector<Transform*> syncChildren_;
     std::vector<Behaviour*> messageTargets_;
+    static constexpr size_t kMessageTargetRoom = 64;
     std::vector<std::unique_ptr<RunningSequence>> sequences_;
     std::vector<std::unique_ptr<RunningSequence>> spareSequences_;  // ended, for reuse
 

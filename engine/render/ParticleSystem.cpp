@@ -61,6 +61,11 @@ void ParticleSystem::StartCycle() {
     time_ = 0;
     emitDebt_ = 0;
     emitting_ = true;
+    ReserveForCycle();
+    if (burstCount > 0) Emit(burstCount);
+}
+
+void ParticleSystem::ReserveForCycle() {
     // Room for what a cycle keeps alive at once (its burst and a lifetime's worth of the
     // rate), made once rather than grown particle by particle while it plays.
     const double rate = std::max(Finite(rateOverTime, 0.0f), 0.0f);
@@ -68,7 +73,6 @@ void ParticleSystem::StartCycle() {
     const double alive = std::max(burstCount, 0) + std::ceil(rate * life) + 1.0;
     particles_.reserve(
         static_cast<size_t>(std::min(alive, static_cast<double>(std::max(maxParticles, 0)))));
-    if (burstCount > 0) Emit(burstCount);
 }
 
 void ParticleSystem::Play() {
@@ -201,6 +205,8 @@ float ParticleSystem::SizeAt(const Particle& p) const {
 
 void ParticleSystem::OnEnable() {
     if (auto* w = detail::RenderWorldOf(*this, true)) w->Add(this);
+    // Sized here too, so an effect first started in play (a swing's trail) allocates nothing.
+    ReserveForCycle();
     if (playOnAwake) {
         Stop();
         Play();

@@ -84,6 +84,10 @@ class ParticleSystem : public ClonableComponent<ParticleSystem> {
     void OnEnable() override;
     void OnDisable() override;
 
+    // Makes room for what one cycle keeps alive, so its first start allocates nothing (done on
+    // enabling too; an effect that stays off until play can be readied at set-up).
+    void ReserveForCycle();
+
   private:
     void StartCycle();
     void EmitOne();

@@ -6,6 +6,10 @@
 namespace eng {
 
 RenderWorld::RenderWorld(Application& app) {
+    // Room for the lights and particle systems of a scene and the effects shown in play (a
+    // hit burst, a disguise puff), so one that switches on in play grows no list.
+    lights_.reserve(kRoom);
+    particles_.reserve(kRoom);
     Application* a = &app;
     app.AddHook(Phase::Tweens, [this, a] { StepParticles(a->deltaTime()); });
 }

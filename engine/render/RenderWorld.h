@@ -75,6 +75,7 @@ class RenderWorld : public Service {
             }
         }
     }
+    static constexpr size_t kRoom = 64;
     std::vector<MeshRenderer*> renderers_;
     std::vector<Light*> lights_;
     std::vector<Camera*> cameras_;

@@ -59,6 +59,10 @@ int ADManager::getGGType() {
 void ADManager::Start() {
     if (_instance != this) return;  // a second bridge on its way out
     LOG_INFO("ADManager Start");
+    // The toast's argument list with room for a long notice, so the first notice in play (a
+    // revive's reward) builds nothing.
+    toastArgs_.assign(1, std::string());
+    std::get<std::string>(toastArgs_[0]).reserve(kToastRoom);
     if (ggtype >= 1 && ggtype <= 3) insertTimeLimit = kInsertLimits[ggtype - 1];
     eng::Transform& t = transform();
     eng::Transform* logo = t.Find("Canvas_AD/Image");

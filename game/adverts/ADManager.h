@@ -127,4 +127,5 @@ class ADManager : public eng::Behaviour, public eng::PlatformMessageReceiver {
     int64_t bannerAccUs_ = 0;
     int64_t insertAccUs_ = 0;
     eng::BridgeArgs toastArgs_;  // the toast call's one argument, refilled for each notice
+    static constexpr size_t kToastRoom = 256;
 };

@@ -34,6 +34,7 @@ void AiInteractable::Start() {
     Interactable::Start();
     aiplayer = gameObject()->GetComponent<AiPlayer>();
     cureTimer = 0.0f;
+    revivedTip_.reserve(64);
 }
 
 void AiInteractable::Interact() {
@@ -82,8 +83,9 @@ void AiInteractable::CureOver(AiPlayer* ai) {
     cureTimer = 0.0f;
     Interactable::exitInteract();
     if (ai) {
-        const std::string name = ai->body ? ai->body->name() : ai->gameObject()->name();
-        if (GameManager::Instance) GameManager::Instance->ShowMissonTips(name + "已复活!!!");
+        const std::string& name = ai->body ? ai->body->name() : ai->gameObject()->name();
+        revivedTip_.assign(name).append("已复活!!!");
+        if (GameManager::Instance) GameManager::Instance->ShowMissonTips(revivedTip_);
         eng::Trace::Emit("revived").Str("who", ai->gameObject()->name());
     }
 }

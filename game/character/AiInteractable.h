@@ -3,6 +3,8 @@
 // own self-revive ends through CureOver too.
 #pragma once
 
+#include <string>
+
 #include "game/character/Interactable.h"
 
 class AiPlayer;
@@ -23,4 +25,7 @@ class AiInteractable : public Interactable {
     void exitInteract() override;
     // Gets `aiplayer` back on its feet with 3 health points and sends it searching again.
     void CureOver(AiPlayer* aiplayer);
+
+  private:
+    std::string revivedTip_;  // the tip a revive shows, built in room made at the start
 };

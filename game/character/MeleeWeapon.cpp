@@ -1,5 +1,7 @@
 #include "game/character/MeleeWeapon.h"
 
+#include <algorithm>
+
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -47,6 +49,9 @@ void MeleeWeapon::Awake() {
 }
 
 void MeleeWeapon::Start() {
+    m_PreviousPos.reserve(std::max(attackPoints.size(), kPointRoom));
+    // The trail stays off until the first swing; its particles' room is made now.
+    if (hitTrackParticlePrefab) hitTrackParticlePrefab->ReserveForCycle();
     WarmBurst();
 }
 

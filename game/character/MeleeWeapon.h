@@ -10,7 +10,7 @@
 //
 // Costs: per physics step of an open swing, one sphere cast per attack point into a shared
 // 32-hit buffer (so one sweep reports at most 32 colliders); nothing is allocated per step.
-// `m_PreviousPos` is allocated once per swing. The impact bursts are copies of the template kept
+// `m_PreviousPos` is sized at the start. The impact bursts are copies of the template kept
 // for reuse: a hit copies the template only when every kept copy is still playing.
 #pragma once
 
@@ -76,7 +76,7 @@ class MeleeWeapon : public eng::Behaviour {
     // first blows in play then copy nothing and size no list (a second blow can land while
     // the first one's burst still plays).
     void WarmBurst();
-    static constexpr size_t kWarmBursts = 2;
+    static constexpr size_t kWarmBursts = 3;
     // Deactivates the bursts whose time is up (all of them when `all`), forgets destroyed ones.
     void PutAwayBursts(bool all);
 
@@ -85,5 +85,6 @@ class MeleeWeapon : public eng::Behaviour {
         int64_t endsAt = 0;              // scaled clock, microseconds
     };
     static constexpr size_t kBurstRoom = 4;  // bursts playing at once, at most a few
+    static constexpr size_t kPointRoom = 8;  // attack points' positions, room made at the start
     std::vector<Burst> bursts_;
 };

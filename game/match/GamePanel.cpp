@@ -14,6 +14,9 @@
 
 namespace {
 
+// The hider's second task line, made once so that a count update in play builds no string.
+const std::string kEscapeLine = "逃出学校大门";
+
 void ShowInsert() {
     if (ADManager::_instance) ADManager::_instance->showInsert();
 }
@@ -138,7 +141,7 @@ void GamePanel::InitTaskInfo(int count) {
         SetText(first, countLine("破译密码机（<color=#0EFF00>", "</color> / 3）"));
         // The panel serves every match: a hunter's match before this one hid the line.
         if (secondLine) secondLine->SetActive(true);
-        SetText(TaskText(playerTaskUI, 1), "逃出学校大门");
+        SetText(TaskText(playerTaskUI, 1), kEscapeLine);
     } else {
         SetText(first, countLine("阻止玩家破译（<color=#0EFF00>", "</color> /4）"));
         if (secondLine) secondLine->SetActive(false);

@@ -234,8 +234,16 @@ void AiPlayer::BeAttack() {
 Machine* AiPlayer::NearestMachine() const {
     static const int machineLayer = eng::LayerMask::NameToLayer("Machine");
     const eng::Vec3 from = body ? body->transform().position() : transform().position();
-    for (eng::Collider* c :
-         eng::Physics::OverlapSphere(from, repairDis, eng::LayerMask::Of(machineLayer))) {
+    const eng::LayerMask mask = eng::LayerMask::Of(machineLayer);
+    // A few machines stand within reach at most; the full list is asked for only when the
+    // buffer fills without one, so the answer is the first machine in creation order either way.
+    eng::Collider* near[16];
+    const int n = eng::Physics::OverlapSphereNonAlloc(from, repairDis, near, 16, mask);
+    for (int i = 0; i < n; ++i) {
+        if (Machine* m = near[i]->gameObject()->GetComponent<Machine>()) return m;
+    }
+    if (n < 16) return nullptr;
+    for (eng::Collider* c : eng::Physics::OverlapSphere(from, repairDis, mask)) {
         if (Machine* m = c->gameObject()->GetComponent<Machine>()) return m;
     }
     return nullptr;

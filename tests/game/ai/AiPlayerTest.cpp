@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "AiTestScene.h"
@@ -326,6 +327,36 @@ TEST(AiPlayer, SeesOnlyTheHunterInItsConeAndInRange) {
         ai->DetectEnemy();
         EXPECT_EQ(ai->findEnemy, step.findEnemyAfter);
     }
+}
+
+// Many other colliders on the machines' layer within reach, made before the machine, do not
+// hide it; with the machine out of reach there is none.
+TEST(AiPlayer, TheMachineInReachIsFoundPastManyOtherCollidersOnItsLayer) {
+    Scene s(17);
+    s.AddGameManager(true);
+    s.app.BeginBuild();
+    for (int i = 0; i < 20; ++i) {
+        eng::GameObject* crate = matchscene::AddMachineObject(
+            s.app, "Crate" + std::to_string(i), {-2.0f + 0.2f * static_cast<float>(i), 0, 1});
+        crate->AddComponent<eng::SphereCollider>()->isTrigger = true;
+    }
+    s.app.EndBuild();
+    Machine* near = s.AddMachine("M0", {0, 0, 2}, {0, 0, 0.5f});
+    Machine* far = s.AddMachine("M1", {30, 0, 30}, {30, 0, 29});
+    AiPlayer* ai = s.AddHider("Ai0", {0, 0, 0}, false, AIPlayerType::Advanced);
+    s.Run(1);
+    ai->StartRepair();
+    EXPECT_EQ(ai->currentMachine, near);
+    EXPECT_EQ(near->repairPlayer, ai->gameObject());
+    ai->StopRepair();
+    EXPECT_EQ(near->repairPlayer, nullptr);
+    ai->transform().SetPosition({30, 0, 26});
+    ai->StartRepair();
+    EXPECT_EQ(ai->currentMachine, far);
+    ai->StopRepair();
+    ai->transform().SetPosition({-60, 0, -60});
+    ai->StartRepair();
+    EXPECT_EQ(ai->currentMachine, nullptr);
 }
 
 TEST(AiPlayer, AtAReachedMachineAnAdvancedHiderDecodesAndRaisesTheAlarm) {

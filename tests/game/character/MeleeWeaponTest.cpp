@@ -79,7 +79,7 @@ TEST(MeleeWeapon, HitBurstsArePutAwayOncePlayedOutAndReused) {
     WeaponScene s(false);
     AiPlayer* a = s.AddAiHider("HiderA", {10.3f, 0.0f, 0.0f});
     a->hpValue = 10;
-    EXPECT_EQ(s.Bursts(true), 2) << "copied before the first blow";
+    EXPECT_EQ(s.Bursts(true), 3) << "copied before the first blow";
     EXPECT_EQ(s.Bursts(), 0) << "and put away";
     const size_t beforeBlows = s.app.objectCount();
     s.Swing();
@@ -89,7 +89,7 @@ TEST(MeleeWeapon, HitBurstsArePutAwayOncePlayedOutAndReused) {
     const double playsFor = s.burst->duration + s.burst->startLifetime;
     s.Run(playsFor + 0.1);
     EXPECT_EQ(s.Bursts(), 0) << "both played out";
-    EXPECT_EQ(s.Bursts(true), 2) << "kept for reuse";
+    EXPECT_EQ(s.Bursts(true), 3) << "kept for reuse";
     const size_t objects = s.app.objectCount();
     s.Swing();
     EXPECT_EQ(s.Bursts(), 1);
