@@ -338,7 +338,7 @@ TEST(AiPlayer, TheMachineInReachIsFoundPastManyOtherCollidersOnItsLayer) {
     for (int i = 0; i < 20; ++i) {
         eng::GameObject* crate = matchscene::AddMachineObject(
             s.app, "Crate" + std::to_string(i), {-2.0f + 0.2f * static_cast<float>(i), 0, 1});
-        crate->AddComponent<eng::SphereCollider>()->isTrigger = true;
+        crate->AddComponent<eng::SphereCollider>()->SetTrigger(true);
     }
     s.app.EndBuild();
     Machine* near = s.AddMachine("M0", {0, 0, 2}, {0, 0, 0.5f});
