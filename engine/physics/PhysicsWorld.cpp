@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BulletPool.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/CoreShapes.h"
 #include "engine/physics/Rigidbody.h"
@@ -1108,7 +1109,12 @@ struct CurrentWorld {
 } g_lastWorld;
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Application& app) : app_(app), impl_(std::make_unique<Impl>()) {
+PhysicsWorld::PhysicsWorld(Application& app)
+    : app_(app), impl_([] {
+          // Bullet's nodes and lists come from kept blocks (see BulletPool.h).
+          physics_detail::UseBulletPool();
+          return std::make_unique<Impl>();
+      }()) {
     // Nothing here ever asks the broadphase for its pair cache (every test is a query of
     // ours), so moving a collider need not search the tree for new pairs at once.
     impl_->broadphase.m_deferedcollide = true;
