@@ -30,6 +30,16 @@ static_assert(sizeof(Vertex) == 40, "the vertex layout below expects 10 packed f
 
 namespace {
 
+// The mesh vertex's layout (position, normal, colour) on the bound vertex array and buffer.
+void DescribeVertices() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(24));
+}
+
 // The lit surfaces. Sun and ambient light are reckoned per vertex: our meshes are boxes and
 // simple solids with one normal per face, so the light is the same at every pixel of a face and
 // the rasteriser (Mesa's llvmpipe on machines without a GPU) only interpolates a colour. Local
@@ -450,14 +460,7 @@ struct GlRenderer::Impl {
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                  reinterpret_cast<void*>(12));
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                  reinterpret_cast<void*>(24));
+            DescribeVertices();
         } else {
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -973,12 +976,7 @@ void GlRenderer::WarmUp() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     const Vertex none[3]{};
     glBufferData(GL_ARRAY_BUFFER, sizeof(none), none, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(24));
+    DescribeVertices();
     // The opaque pass's state, as Render sets it.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
