@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <new>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -569,6 +570,10 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<Entry>> entries;
     std::vector<Watch> watches;  // entries[i]'s is watches[i]
+    // Entries of colliders that left, made as new, for the next colliders to join: a collider
+    // added in play (a finished machine's) takes one instead of asking the heap.
+    std::vector<std::unique_ptr<Entry>> spare;
+    static constexpr size_t kSpareAtStart = 16;
     std::vector<Entry*> movers;  // the entries with `moving` set
     bool moversStale = true;
     std::vector<Entry*> dirty;
@@ -971,6 +976,19 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerEvent> sending;        // the events being sent (scratch)
     std::vector<Ref<Behaviour>> sendTargets;  // behaviours hearing a trigger event (scratch)
 
+    std::unique_ptr<Entry> NewEntry() {
+        if (spare.empty()) return std::make_unique<Entry>();
+        std::unique_ptr<Entry> e = std::move(spare.back());
+        spare.pop_back();
+        return e;
+    }
+    // Keeps the storage of an entry that left, made as new.
+    void Recycle(std::unique_ptr<Entry> e) {
+        Entry* raw = e.release();
+        raw->~Entry();
+        spare.emplace_back(new (raw) Entry());
+    }
+
     Entry* Find(const Collider* c) const {
         auto* e = static_cast<Entry*>(c->backendHandle);
         return e && e->collider == c ? e : nullptr;
@@ -1135,6 +1153,8 @@ PhysicsWorld::PhysicsWorld(Application& app)
     m.move.solids.reserve(kRoom);
     m.nearby.items.reserve(kRoom);
     for (Impl::LayerList& l : m.layerLists) l.entries.reserve(Impl::kFewOnLayers);
+    m.spare.reserve(Impl::kSpareAtStart);
+    for (size_t i = 0; i < Impl::kSpareAtStart; ++i) m.spare.push_back(std::make_unique<Entry>());
     app.AddHook(Phase::Physics, [this] { Step(); });
 }
 
@@ -1173,7 +1193,7 @@ void PhysicsWorld::SetStillTree(bool on) {
 void PhysicsWorld::Add(Collider* c) {
     Impl& m = *impl_;
     if (m.Find(c)) return;
-    auto e = std::make_unique<Entry>();
+    std::unique_ptr<Entry> e = m.NewEntry();
     e->collider = c;
     if (dynamic_cast<CharacterController*>(c)) {
         e->kind = Kind::Character;
@@ -1225,6 +1245,7 @@ void PhysicsWorld::Remove(Collider* c) {
         std::swap(m.watches[i], m.watches.back());
         m.entries[i]->index = i;
     }
+    m.Recycle(std::move(m.entries.back()));
     m.entries.pop_back();
     m.watches.pop_back();
     ++m.membership;

@@ -150,6 +150,33 @@ TEST_F(TriggerTest, DestroyingTheTriggerObjectInsideSendsNoExit) {
     EXPECT_EQ(log.size(), 2u);
 }
 
+// Colliders that join after others left take over what the world kept of them: nothing of the
+// moving character or of the trigger carries over to the plain boxes that come next.
+TEST_F(TriggerTest, CollidersJoiningAfterOthersLeftStartAfresh) {
+    Floor();
+    Box("Zone", {10, 1, 0}, {2, 2, 2}, 0, true)->gameObject()->AddComponent<TriggerLog>(&log);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        CharacterController* mover = Character("Hider", {10, 0.08f, 0});
+        Collider* other = Box("Spare", {10, 1, 0.5f}, {0.5f, 0.5f, 0.5f}, 0, true);
+        Run(0.05);
+        ASSERT_EQ(log, (std::vector<std::string>{"Zone enter Hider"}));
+        app.DestroyImmediate(mover->gameObject());
+        app.DestroyImmediate(other->gameObject());
+        log.clear();
+        // Two still boxes in the zone, one where the character stood: no contact, and rays
+        // meet them where they are now.
+        Box("CrateA", {10, 1, 0}, {0.5f, 0.5f, 0.5f});
+        Box("CrateB", {10, 1, -20}, {0.5f, 0.5f, 0.5f});
+        Run(0.05);
+        EXPECT_TRUE(log.empty()) << log.front();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({10, 1, -15}, {0, 0, -1}, hit, 10));
+        EXPECT_EQ(hit.collider->gameObject()->name(), "CrateB");
+        EXPECT_FALSE(hit.collider->isTrigger());
+    }
+}
+
 // Contacts are decided on the real shapes, not on padded ones: a machine's trigger sphere of
 // radius 1 reaches one metre. A capsule walks up to the trigger sideways and stops with its
 // surface this far from the sphere's centre (or from the box's face).
