@@ -75,7 +75,15 @@ struct Entry {
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;
     WorldShape cached;     // what `object` was last built from
-    bool inWorld = false;  // in Bullet's world (false until the first sync, or while invalid)
+    bool inWorld = false;  // taking part in queries (false until the first sync, or while invalid)
+    // In Bullet's world and its tree: colliders that stay put only. A mover (it moves nearly
+    // every frame) stays out of it, so that its moves cost no update of the tree: the walks
+    // find it on our own list of movers, by its box here (the shape's bounds grown by the
+    // contact threshold, as Bullet's own box of it would be, without the tree's slack),
+    // handed to their callbacks through a stand-in handle.
+    bool inTree = false;
+    btBroadphaseProxy own;
+    btDbvtVolume ownBox;
     bool dirty = true;
     bool moving = false;  // belongs to a capsule mover or a Rigidbody: takes part in triggers
     bool warned = false;
@@ -137,6 +145,14 @@ Entry* EntryOf(const btCollisionObject* o) {
 }
 Entry* EntryOfProxy(const btBroadphaseProxy* p) {
     return EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+}
+// The handle a walk hands to its callback for the collider, and the box it tests.
+btBroadphaseProxy* Handle(Entry& e) {
+    return e.inTree ? e.object.getBroadphaseHandle() : &e.own;
+}
+const btDbvtVolume& Box(const Entry& e) {
+    if (!e.inTree) return e.ownBox;
+    return static_cast<const btDbvtProxy*>(e.object.getBroadphaseHandle())->leaf->volume;
 }
 
 // Whether the filter lets the collider's layer and trigger kind through.
@@ -464,14 +480,12 @@ bool Inside(const btVector3& lo, const btVector3& hi, Vec3 boxLo, Vec3 boxHi) {
 
 // The broadphase's own overlap test of a collider's tree leaf with a box.
 bool LeafMeets(const Entry& e, const btVector3& lo, const btVector3& hi) {
-    const auto* proxy = static_cast<const btDbvtProxy*>(e.object.getBroadphaseHandle());
-    const btDbvtVolume& v = proxy->leaf->volume;
-    return Intersect(v, btDbvtVolume::FromMM(lo, hi));
+    return Intersect(Box(e), btDbvtVolume::FromMM(lo, hi));
 }
 
 // The exact bounds of a collider as the broadphase holds them, against a box.
-bool BoundsMeet(const Entry& e, const btVector3& lo, const btVector3& hi) {
-    const btBroadphaseProxy* p = e.object.getBroadphaseHandle();
+bool BoundsMeet(Entry& e, const btVector3& lo, const btVector3& hi) {
+    const btBroadphaseProxy* p = Handle(e);
     return p->m_aabbMin.x() <= hi.x() && p->m_aabbMax.x() >= lo.x() && p->m_aabbMin.y() <= hi.y() &&
            p->m_aabbMax.y() >= lo.y() && p->m_aabbMin.z() <= hi.z() && p->m_aabbMax.z() >= lo.z();
 }
@@ -574,8 +588,21 @@ struct PhysicsWorld::Impl {
     // added in play (a finished machine's) takes one instead of asking the heap.
     std::vector<std::unique_ptr<Entry>> spare;
     static constexpr size_t kSpareAtStart = 16;
-    std::vector<Entry*> movers;  // the entries with `moving` set
+    std::vector<Entry*> movers;  // the entries with `moving` set, in creation order
     bool moversStale = true;
+    const std::vector<Entry*>& Movers() {
+        if (moversStale) {
+            movers.clear();
+            for (auto& e : entries) {
+                if (e->moving) movers.push_back(e.get());
+            }
+            std::sort(movers.begin(), movers.end(), [](const Entry* a, const Entry* b) {
+                return a->collider->instanceId() < b->collider->instanceId();
+            });
+            moversStale = false;
+        }
+        return movers;
+    }
     std::vector<Entry*> dirty;
     // Bumped whenever the broadphase tree changes (a collider added, removed or moved).
     uint64_t treeGeneration = 0;
@@ -652,14 +679,12 @@ struct PhysicsWorld::Impl {
                               const btVector3& aabbMax) {
         for (Entry* e : few) {
             if (!e->inWorld) continue;
-            btBroadphaseProxy* proxy = e->object.getBroadphaseHandle();
-            const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
-            const btVector3 bounds[2] = {leaf->volume.Mins() - aabbMax,
-                                         leaf->volume.Maxs() - aabbMin};
+            const btDbvtVolume& box = Box(*e);
+            const btVector3 bounds[2] = {box.Mins() - aabbMax, box.Maxs() - aabbMin};
             btScalar tmin = 1.0f;
             if (btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, tmin,
                            0.0f, callback.m_lambda_max))
-                callback.process(proxy);
+                callback.process(Handle(*e));
         }
     }
     // The same for a box test (btDbvtBroadphase::aabbTest): leaves that meet the box.
@@ -667,10 +692,7 @@ struct PhysicsWorld::Impl {
                            const btVector3& lo, const btVector3& hi) {
         const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
         for (Entry* e : few) {
-            if (!e->inWorld) continue;
-            btBroadphaseProxy* proxy = e->object.getBroadphaseHandle();
-            if (Intersect(static_cast<const btDbvtProxy*>(proxy)->leaf->volume, box))
-                callback.process(proxy);
+            if (e->inWorld && Intersect(Box(*e), box)) callback.process(Handle(*e));
         }
     }
 
@@ -732,9 +754,7 @@ struct PhysicsWorld::Impl {
         if (e.loose) std::erase(still.loose, &e);
         e.loose = false;
     }
-    static const btDbvtVolume& LeafBox(const Entry& e) {
-        return static_cast<const btDbvtProxy*>(e.object.getBroadphaseHandle())->leaf->volume;
-    }
+    static const btDbvtVolume& LeafBox(const Entry& e) { return Box(e); }
     const btDbvtAabbMm& BuildBox(int i) const {
         return still.boxes[static_cast<size_t>(still.order[static_cast<size_t>(i)])];
     }
@@ -868,6 +888,7 @@ struct PhysicsWorld::Impl {
                             std::isfinite(callback.m_rayDirectionInverse.z());
         if (!finite || !UseTree()) {
             broadphase.rayTest(from, to, callback, aabbMin, aabbMax);
+            OfferAlongRay(Movers(), callback, from, aabbMin, aabbMax);
             return;
         }
         const auto meets = [&](const btDbvtAabbMm& v) {
@@ -878,7 +899,7 @@ struct PhysicsWorld::Impl {
         };
         if (near) {
             for (const StillTree::Item& item : *near) {
-                if (meets(item.box)) callback.process(item.entry->object.getBroadphaseHandle());
+                if (meets(item.box)) callback.process(Handle(*item.entry));
             }
             return;
         }
@@ -891,13 +912,14 @@ struct PhysicsWorld::Impl {
                  const std::vector<StillTree::Item>* near = nullptr) {
         if (!UseTree()) {
             broadphase.aabbTest(lo, hi, callback);
+            OfferInBox(Movers(), callback, lo, hi);
             return;
         }
         const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
         const auto meets = [&box](const btDbvtAabbMm& v) { return Intersect(v, box); };
         if (near) {
             for (const StillTree::Item& item : *near) {
-                if (meets(item.box)) callback.process(item.entry->object.getBroadphaseHandle());
+                if (meets(item.box)) callback.process(Handle(*item.entry));
             }
             return;
         }
@@ -1004,7 +1026,7 @@ struct PhysicsWorld::Impl {
         if (!s.IsValid()) {
             ++treeGeneration;
             Unsettle(e);
-            if (e.inWorld) world.removeCollisionObject(&e.object);
+            LeaveTree(e);
             e.inWorld = false;
             if (!e.warned) {
                 LOG_WARN("collider of {} left out of physics: invalid size or pose",
@@ -1017,10 +1039,8 @@ struct PhysicsWorld::Impl {
         bool rebuild = !e.shape || !SameShape(s, e.cached);
         if (rebuild) {
             Unsettle(e);
-            if (e.inWorld) {
-                world.removeCollisionObject(&e.object);
-                e.inWorld = false;
-            }
+            LeaveTree(e);
+            e.inWorld = false;
             std::unique_ptr<btCollisionShape> shape;
             switch (s.kind) {
                 case WorldShape::Kind::Box:
@@ -1045,12 +1065,46 @@ struct PhysicsWorld::Impl {
         ++treeGeneration;
         ++e.changes;
         Unsettle(e);
-        if (e.inWorld) {
+        e.inWorld = true;
+        if (e.moving) {
+            UpdateOwnBox(e);
+        } else if (e.inTree) {
             world.updateSingleAabb(&e.object);
         } else {
-            world.addCollisionObject(&e.object, kFilterGroup, kFilterMask);
-            e.inWorld = true;
-            ++addsSinceOptimize;
+            EnterTree(e);
+        }
+    }
+
+    void LeaveTree(Entry& e) {
+        if (!e.inTree) return;
+        world.removeCollisionObject(&e.object);
+        e.inTree = false;
+    }
+    void EnterTree(Entry& e) {
+        world.addCollisionObject(&e.object, kFilterGroup, kFilterMask);
+        e.inTree = true;
+        ++addsSinceOptimize;
+    }
+    // The mover's box as Bullet would make it for its tree, before any slack of the tree.
+    static void UpdateOwnBox(Entry& e) {
+        btVector3 lo, hi;
+        e.shape->getAabb(e.object.getWorldTransform(), lo, hi);
+        const btVector3 grow(gContactBreakingThreshold, gContactBreakingThreshold,
+                             gContactBreakingThreshold);
+        e.own.m_aabbMin = lo - grow;
+        e.own.m_aabbMax = hi + grow;
+        e.ownBox = btDbvtVolume::FromMM(e.own.m_aabbMin, e.own.m_aabbMax);
+    }
+    // A collider that started or stopped moving goes out of or into Bullet's tree.
+    void MovingChanged(Entry& e) {
+        if (!e.inWorld) return;
+        ++treeGeneration;
+        Unsettle(e);
+        if (e.moving) {
+            LeaveTree(e);
+            UpdateOwnBox(e);
+        } else {
+            EnterTree(e);
         }
     }
 
@@ -1151,6 +1205,7 @@ PhysicsWorld::PhysicsWorld(Application& app)
     m.sending.reserve(kRoom);
     m.sendTargets.reserve(kRoom);
     m.move.solids.reserve(kRoom);
+    m.movers.reserve(kRoom);
     m.nearby.items.reserve(kRoom);
     for (Impl::LayerList& l : m.layerLists) l.entries.reserve(Impl::kFewOnLayers);
     m.spare.reserve(Impl::kSpareAtStart);
@@ -1161,7 +1216,7 @@ PhysicsWorld::PhysicsWorld(Application& app)
 PhysicsWorld::~PhysicsWorld() {
     if (g_lastWorld.world == this) g_lastWorld = {};
     for (auto& e : impl_->entries) {
-        if (e->inWorld) impl_->world.removeCollisionObject(&e->object);
+        impl_->LeaveTree(*e);
         e->collider->backendHandle = nullptr;
     }
     impl_->entries.clear();
@@ -1205,6 +1260,7 @@ void PhysicsWorld::Add(Collider* c) {
         e->kind = Kind::Box;
     }
     e->object.setUserPointer(e.get());
+    e->own.m_clientObject = &e->object;
     e->object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
     e->moving = IsMover(c->gameObject(), nullptr);
@@ -1235,7 +1291,7 @@ void PhysicsWorld::Remove(Collider* c) {
     std::erase(m.dirty, e);
     if (e->edited) std::erase(m.edited, e);
     m.Forget(*e);
-    if (e->inWorld) m.world.removeCollisionObject(&e->object);
+    m.LeaveTree(*e);
     ++m.treeGeneration;
     if (m.move.self == e) m.move.self = nullptr;
     m.moversStale = true;
@@ -1274,9 +1330,11 @@ void PhysicsWorld::RefreshMovers(GameObject* object, const Component* leaving) {
         GameObject* g = e->collider->gameObject();
         if (!g->transform().IsChildOf(&object->transform())) continue;
         bool moving = IsMover(g, leaving);
-        stopped |= e->moving && !moving;
-        m.moversStale |= e->moving != moving;
+        if (moving == e->moving) continue;
+        stopped |= !moving;
+        m.moversStale = true;
         e->moving = moving;
+        m.MovingChanged(*e);
     }
     // A contact with no moving side left ends without messages, as two static colliders
     // never trigger each other.
@@ -1441,12 +1499,17 @@ bool PhysicsWorld::Sweep(const Collider& self, Vec3 fromCenter, Vec3 direction, 
                 if (BoundsMeet(*o, sweptLo, sweptHi)) visit.Visit(o);
             }
         } else {
-            m.broadphase.rayTest(ToBt(fromCenter), ToBt(fromCenter + end), visit,
-                                 ToBt(lo - e->cached.center), ToBt(hi - e->cached.center));
+            const btVector3 from = ToBt(fromCenter);
+            const btVector3 boxLo = ToBt(lo - e->cached.center),
+                            boxHi = ToBt(hi - e->cached.center);
+            m.broadphase.rayTest(from, ToBt(fromCenter + end), visit, boxLo, boxHi);
+            Impl::OfferAlongRay(m.Movers(), visit, from, boxLo, boxHi);
         }
         found = visit.found;
         nearest = visit.nearest;
     } else {
+        // A box (no character is one) sweeps against what Bullet's tree holds: the colliders
+        // that stay put.
         SweepCallback cb(filter, distance);
         m.world.convexSweepTest(static_cast<btConvexShape*>(e->shape.get()),
                                 Pose(e->cached.rotation, fromCenter),
@@ -1520,6 +1583,7 @@ void PhysicsWorld::BeginMove(const Collider& self, Vec3 lo, Vec3 hi) {
     m.move.solids.clear();
     SolidCandidates gather(filter, m.move.solids);
     m.broadphase.aabbTest(ToBt(lo), ToBt(hi), gather);
+    Impl::OfferInBox(m.Movers(), gather, ToBt(lo), ToBt(hi));
     m.move.self = e;
     m.move.generation = m.treeGeneration;
     m.move.lo = lo;
@@ -1564,14 +1628,7 @@ void PhysicsWorld::Step() {
     // Current trigger contacts: one broadphase query per moving collider, then the exact test
     // of each candidate.
     m.nextPairs.clear();
-    if (m.moversStale) {
-        m.movers.clear();
-        for (auto& e : m.entries) {
-            if (e->moving) m.movers.push_back(e.get());
-        }
-        m.moversStale = false;
-    }
-    for (Entry* e : m.movers) {
+    for (Entry* e : m.Movers()) {
         if (!e->inWorld) continue;
         m.contacts.clear();
         btVector3 lo, hi;
@@ -1584,8 +1641,7 @@ void PhysicsWorld::Step() {
             // test of the walk (their order does not matter, the contacts are sorted).
             const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
             for (Entry* o : m.triggers) {
-                if (o->inWorld && Intersect(Impl::LeafBox(*o), box))
-                    candidates.process(o->object.getBroadphaseHandle());
+                if (o->inWorld && Intersect(Box(*o), box)) candidates.process(Handle(*o));
             }
         }
         if (m.contacts.empty()) continue;
