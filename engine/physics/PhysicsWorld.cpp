@@ -76,12 +76,16 @@ struct Entry {
     std::unique_ptr<btCollisionShape> shape;
     WorldShape cached;     // what `object` was last built from
     bool inWorld = false;  // taking part in queries (false until the first sync, or while invalid)
-    // In Bullet's world and its tree: colliders that stay put only. A mover (it moves nearly
-    // every frame) stays out of it, so that its moves cost no update of the tree: the walks
-    // find it on our own list of movers, by its box here (the shape's bounds grown by the
-    // contact threshold, as Bullet's own box of it would be, without the tree's slack),
-    // handed to their callbacks through a stand-in handle.
+    // In Bullet's world and its tree: colliders that stay put only. One that floats (a mover,
+    // or one that moved often: the hunter's capsule, a carried prop) stays out of it, so that
+    // its moves cost no update of the tree: the walks find it on our own list of floating
+    // colliders, by its box here (the shape's bounds grown by the contact threshold, as
+    // Bullet's own box of it would be, without the tree's slack), handed to their callbacks
+    // through a stand-in handle.
     bool inTree = false;
+    bool floating = false;
+    bool restless = false;  // moved more than kMovesInTree times while in the tree
+    int moves = 0;
     btBroadphaseProxy own;
     btDbvtVolume ownBox;
     bool dirty = true;
@@ -588,7 +592,7 @@ struct PhysicsWorld::Impl {
     // added in play (a finished machine's) takes one instead of asking the heap.
     std::vector<std::unique_ptr<Entry>> spare;
     static constexpr size_t kSpareAtStart = 16;
-    std::vector<Entry*> movers;  // the entries with `moving` set, in creation order
+    std::vector<Entry*> movers;  // the entries with `moving` set
     bool moversStale = true;
     const std::vector<Entry*>& Movers() {
         if (moversStale) {
@@ -596,13 +600,28 @@ struct PhysicsWorld::Impl {
             for (auto& e : entries) {
                 if (e->moving) movers.push_back(e.get());
             }
-            std::sort(movers.begin(), movers.end(), [](const Entry* a, const Entry* b) {
-                return a->collider->instanceId() < b->collider->instanceId();
-            });
             moversStale = false;
         }
         return movers;
     }
+    // The floating entries, in creation order: the walks offer them after Bullet's tree.
+    std::vector<Entry*> floaters;
+    bool floatersStale = true;
+    const std::vector<Entry*>& Floaters() {
+        if (floatersStale) {
+            floaters.clear();
+            for (auto& e : entries) {
+                if (e->floating) floaters.push_back(e.get());
+            }
+            std::sort(floaters.begin(), floaters.end(), [](const Entry* a, const Entry* b) {
+                return a->collider->instanceId() < b->collider->instanceId();
+            });
+            floatersStale = false;
+        }
+        return floaters;
+    }
+    // A still collider that moved this often in Bullet's tree floats from then on.
+    static constexpr int kMovesInTree = 16;
     std::vector<Entry*> dirty;
     // Bumped whenever the broadphase tree changes (a collider added, removed or moved).
     uint64_t treeGeneration = 0;
@@ -888,7 +907,7 @@ struct PhysicsWorld::Impl {
                             std::isfinite(callback.m_rayDirectionInverse.z());
         if (!finite || !UseTree()) {
             broadphase.rayTest(from, to, callback, aabbMin, aabbMax);
-            OfferAlongRay(Movers(), callback, from, aabbMin, aabbMax);
+            OfferAlongRay(Floaters(), callback, from, aabbMin, aabbMax);
             return;
         }
         const auto meets = [&](const btDbvtAabbMm& v) {
@@ -912,7 +931,7 @@ struct PhysicsWorld::Impl {
                  const std::vector<StillTree::Item>* near = nullptr) {
         if (!UseTree()) {
             broadphase.aabbTest(lo, hi, callback);
-            OfferInBox(Movers(), callback, lo, hi);
+            OfferInBox(Floaters(), callback, lo, hi);
             return;
         }
         const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
@@ -1066,7 +1085,11 @@ struct PhysicsWorld::Impl {
         ++e.changes;
         Unsettle(e);
         e.inWorld = true;
-        if (e.moving) {
+        if (e.inTree && ++e.moves > kMovesInTree) {
+            e.restless = true;
+            SetFloating(e);
+        }
+        if (e.floating) {
             UpdateOwnBox(e);
         } else if (e.inTree) {
             world.updateSingleAabb(&e.object);
@@ -1095,12 +1118,16 @@ struct PhysicsWorld::Impl {
         e.own.m_aabbMax = hi + grow;
         e.ownBox = btDbvtVolume::FromMM(e.own.m_aabbMin, e.own.m_aabbMax);
     }
-    // A collider that started or stopped moving goes out of or into Bullet's tree.
-    void MovingChanged(Entry& e) {
+    // Whether the collider floats: out of Bullet's tree, or back into it.
+    void SetFloating(Entry& e) {
+        const bool floating = e.moving || e.restless;
+        if (floating == e.floating) return;
+        e.floating = floating;
+        floatersStale = true;
         if (!e.inWorld) return;
         ++treeGeneration;
         Unsettle(e);
-        if (e.moving) {
+        if (floating) {
             LeaveTree(e);
             UpdateOwnBox(e);
         } else {
@@ -1206,6 +1233,7 @@ PhysicsWorld::PhysicsWorld(Application& app)
     m.sendTargets.reserve(kRoom);
     m.move.solids.reserve(kRoom);
     m.movers.reserve(kRoom);
+    m.floaters.reserve(kRoom);
     m.nearby.items.reserve(kRoom);
     for (Impl::LayerList& l : m.layerLists) l.entries.reserve(Impl::kFewOnLayers);
     m.spare.reserve(Impl::kSpareAtStart);
@@ -1265,6 +1293,8 @@ void PhysicsWorld::Add(Collider* c) {
                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
     e->moving = IsMover(c->gameObject(), nullptr);
     m.moversStale = true;
+    m.floatersStale = true;
+    m.SetFloating(*e);
     e->index = m.entries.size();
     Watch w;
     w.collider = c;
@@ -1295,6 +1325,7 @@ void PhysicsWorld::Remove(Collider* c) {
     ++m.treeGeneration;
     if (m.move.self == e) m.move.self = nullptr;
     m.moversStale = true;
+    m.floatersStale = true;
     size_t i = e->index;
     if (i + 1 != m.entries.size()) {
         std::swap(m.entries[i], m.entries.back());
@@ -1334,7 +1365,7 @@ void PhysicsWorld::RefreshMovers(GameObject* object, const Component* leaving) {
         stopped |= !moving;
         m.moversStale = true;
         e->moving = moving;
-        m.MovingChanged(*e);
+        m.SetFloating(*e);
     }
     // A contact with no moving side left ends without messages, as two static colliders
     // never trigger each other.
@@ -1503,7 +1534,7 @@ bool PhysicsWorld::Sweep(const Collider& self, Vec3 fromCenter, Vec3 direction, 
             const btVector3 boxLo = ToBt(lo - e->cached.center),
                             boxHi = ToBt(hi - e->cached.center);
             m.broadphase.rayTest(from, ToBt(fromCenter + end), visit, boxLo, boxHi);
-            Impl::OfferAlongRay(m.Movers(), visit, from, boxLo, boxHi);
+            Impl::OfferAlongRay(m.Floaters(), visit, from, boxLo, boxHi);
         }
         found = visit.found;
         nearest = visit.nearest;
@@ -1583,7 +1614,7 @@ void PhysicsWorld::BeginMove(const Collider& self, Vec3 lo, Vec3 hi) {
     m.move.solids.clear();
     SolidCandidates gather(filter, m.move.solids);
     m.broadphase.aabbTest(ToBt(lo), ToBt(hi), gather);
-    Impl::OfferInBox(m.Movers(), gather, ToBt(lo), ToBt(hi));
+    Impl::OfferInBox(m.Floaters(), gather, ToBt(lo), ToBt(hi));
     m.move.self = e;
     m.move.generation = m.treeGeneration;
     m.move.lo = lo;

@@ -19,10 +19,11 @@
 // are offered exactly the colliders Bullet's tree walk would offer, so answers, ties included,
 // do not change. The capsule mover's sweeps and separations still walk Bullet's tree.
 //
-// Movers (characters and the colliders of moving bodies) stay out of Bullet's tree, so that
+// Movers (characters and the colliders of moving bodies), and still colliders once they have
+// moved often (the hunter's capsule, driven by its agent), stay out of Bullet's tree, so that
 // their moves every frame cost no update of it: each walk of Bullet's tree is followed by a
-// test of the movers, in creation order, by their own boxes (their shapes' bounds grown by
-// Bullet's contact threshold, without the slack Bullet's tree gives its boxes).
+// test of them, in creation order, by their own boxes (their shapes' bounds grown by Bullet's
+// contact threshold, without the slack Bullet's tree gives its boxes).
 //
 // Limits: single-threaded; queries are not re-entrant (nothing calls game code during one);
 // a collider with non-finite numbers stays out of the world until they are fixed.

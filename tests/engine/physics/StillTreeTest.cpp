@@ -234,11 +234,15 @@ TEST_F(StillTreeTest, SameAnswersAsBulletsWalkThroughChanges) {
     for (int k = 0; k < 20; ++k)
         Box("New" + std::to_string(k), {-14.0f + k, 2.5f, 3}, {0.5f, 0.5f, 3});
     ExpectSameAnswers("boxes added");
-    for (int k = 0; k < 6; ++k) {
+    // Past a number of moves it leaves Bullet's tree for good and is found by its own box.
+    for (int k = 0; k < 20; ++k) {
         level[20]->transform().SetPosition({-5.0f + k, 1, 8});
         ExpectSameAnswers("a box moved each frame");
         app.Step(1.0 / 60);
     }
+    RaycastHit down;
+    ASSERT_TRUE(Physics::Raycast({14, 10, 8}, Vec3::Down(), down, 20));
+    EXPECT_EQ(down.collider, level[20]);
     // A collider left out (bad size) and back in.
     static_cast<BoxCollider*>(level[30])->SetSize({-1, 1, 1});
     app.Step(1.0 / 60);
