@@ -561,16 +561,14 @@ struct CoreSweepVisitor : btBroadphaseRayCallback {
 struct Pair {
     Collider* a;  // the one created first
     Collider* b;
-    bool operator<(const Pair& o) const {
-        uint64_t x = a->instanceId(), y = o.a->instanceId();
-        if (x != y) return x < y;
-        return b->instanceId() < o.b->instanceId();
-    }
+    uint64_t idA, idB;  // their instance ids, kept here for the sorting and the searches
+    bool operator<(const Pair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
     bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
 };
 
 Pair MakePair(Collider* x, Collider* y) {
-    return x->instanceId() < y->instanceId() ? Pair{x, y} : Pair{y, x};
+    const uint64_t ix = x->instanceId(), iy = y->instanceId();
+    return ix < iy ? Pair{x, y, ix, iy} : Pair{y, x, iy, ix};
 }
 
 struct TriggerEvent {
@@ -1004,6 +1002,8 @@ struct PhysicsWorld::Impl {
     // Scratch, reused so that the fixed-buffer queries allocate nothing once warm.
     std::vector<Pair> nextPairs;
     std::vector<Entry*> contacts;
+    // The triggers in the world with their boxes, gathered once a step for the solid movers.
+    std::vector<StillTree::Item> triggerBoxes;
     // The trigger colliders in the order of the entries, listed anew at a step after a collider
     // joined or left or a trigger flag was set.
     std::vector<Entry*> triggers;
@@ -1233,6 +1233,7 @@ PhysicsWorld::PhysicsWorld(Application& app)
     m.sendTargets.reserve(kRoom);
     m.move.solids.reserve(kRoom);
     m.movers.reserve(kRoom);
+    m.triggerBoxes.reserve(kRoom);
     m.floaters.reserve(kRoom);
     m.nearby.items.reserve(kRoom);
     for (Impl::LayerList& l : m.layerLists) l.entries.reserve(Impl::kFewOnLayers);
@@ -1659,6 +1660,10 @@ void PhysicsWorld::Step() {
     // Current trigger contacts: one broadphase query per moving collider, then the exact test
     // of each candidate.
     m.nextPairs.clear();
+    m.triggerBoxes.clear();
+    for (Entry* o : m.triggers) {
+        if (o->inWorld) m.triggerBoxes.push_back({o, Box(*o)});
+    }
     for (Entry* e : m.Movers()) {
         if (!e->inWorld) continue;
         m.contacts.clear();
@@ -1671,8 +1676,8 @@ void PhysicsWorld::Step() {
             // A solid mover meets only triggers: those whose leaf boxes meet its box, the very
             // test of the walk (their order does not matter, the contacts are sorted).
             const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-            for (Entry* o : m.triggers) {
-                if (o->inWorld && Intersect(Box(*o), box)) candidates.process(Handle(*o));
+            for (const Impl::StillTree::Item& t : m.triggerBoxes) {
+                if (Intersect(t.box, box)) candidates.process(Handle(*t.entry));
             }
         }
         if (m.contacts.empty()) continue;
