@@ -1252,7 +1252,11 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld& PhysicsWorld::Of(Application& app) {
-    return app.GetService<PhysicsWorld>();
+    // The capsule mover asks at every move: the last world found answers without the lookup.
+    if (g_lastWorld.app == &app) return *g_lastWorld.world;
+    PhysicsWorld& w = app.GetService<PhysicsWorld>();
+    g_lastWorld = {&app, &w};
+    return w;
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
