@@ -89,7 +89,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::One();
         auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
-        world_.at = 0;  // set after its last change
+        ForgetWorld();  // its scale was set after its last change
     }
     owner_->OnParentChanged();
 }
@@ -162,14 +162,7 @@ Vec3 Transform::eulerAngles() const {
 
 const Transform::World& Transform::world() const {
     World& w = world_;
-    if (w.at != 0) {
-        bool fresh = true;
-        if (w.at != s_latestStamp) {
-            for (const Transform* t = this; t && fresh; t = t->parent_)
-                fresh = t->changeStamp_ <= w.at;
-        }
-        if (fresh) return w;
-    }
+    if (w.at != 0) return w;
     if (parent_) {
         const World& p = parent_->world();
         w.position = p.position + p.rotation * Scale(p.scale, localPosition_);
@@ -182,6 +175,13 @@ const Transform::World& Transform::world() const {
     }
     w.at = s_latestStamp;
     return w;
+}
+
+void Transform::ForgetWorld() const {
+    world_.at = 0;
+    for (const Transform* c : children_) {
+        if (c->world_.at != 0) c->ForgetWorld();
+    }
 }
 
 Vec3 Transform::position() const {

@@ -123,6 +123,7 @@ class Transform {
     void Detach();
     void Touch() {
         changeStamp_ = ++s_latestStamp;
+        if (world_.at != 0) ForgetWorld();
         if (watched_) {
             s_latestWatchedStamp = changeStamp_;
             if (changes_ && !queued_) Queue();
@@ -130,8 +131,10 @@ class Transform {
     }
     void Queue() const;
     void Unqueue() const;
-    // The world pose as last worked out, from the same sums as ever; good while neither this
-    // transform nor an ancestor changed after `at` (0: none yet).
+    // The world pose as last worked out, from the same sums as ever (`at`: the newest stamp
+    // then; 0: none kept). A change forgets the kept poses of the transform and all below it,
+    // so one kept is good as it stands: a pose is only kept with its parent's kept as well,
+    // and a transform whose pose is not kept has none kept below it.
     struct World {
         uint64_t at = 0;
         Vec3 position;
@@ -139,6 +142,8 @@ class Transform {
         Vec3 scale;
     };
     const World& world() const;
+    // Forgets the kept world poses of this transform and of those below it.
+    void ForgetWorld() const;
     static inline uint64_t s_latestStamp = 0;
     static inline uint64_t s_latestWatchedStamp = 0;
     uint64_t changeStamp_ = 0;

@@ -105,6 +105,8 @@ TEST(TransformTest, WorldPoseFollowsEveryChangeOfTheHierarchy) {
     };
     for (const Change& c : changes) {
         c.apply();
+        // The deepest asked first works out the poses above it on the way.
+        ExpectFresh({leaf}, std::string(c.name) + ", the leaf asked first");
         ExpectFresh(all, c.name);
         ExpectFresh(all, std::string(c.name) + ", asked again");
     }
