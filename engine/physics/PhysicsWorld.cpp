@@ -74,7 +74,8 @@ struct Entry {
     Kind kind = Kind::Box;
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;
-    WorldShape cached;     // what `object` was last built from
+    WorldShape cached;               // what `object` was last built from
+    physics_detail::CoreShape core;  // `cached` as the exact tests take it (see CoreOf)
     bool inWorld = false;  // taking part in queries (false until the first sync, or while invalid)
     // In Bullet's world and its tree: colliders that stay put only. One that floats (a mover,
     // or one that moved often: the hunter's capsule, a carried prop) stays out of it, so that
@@ -532,7 +533,7 @@ struct CoreSweepVisitor : btBroadphaseRayCallback {
         return true;
     }
     void Visit(Entry* e) {
-        const CoreShape still = CoreOf(*e);
+        const CoreShape& still = e->core;
         float t = 0;
         Vec3 normal, point;
         if (!physics_detail::Sweep(moving, direction, found ? nearest.distance : length, still,
@@ -1081,6 +1082,7 @@ struct PhysicsWorld::Impl {
         }
         e.object.setWorldTransform(Pose(s.rotation, s.center));
         e.cached = s;
+        e.core = CoreOf(e);
         ++treeGeneration;
         ++e.changes;
         Unsettle(e);
@@ -1516,7 +1518,7 @@ bool PhysicsWorld::Sweep(const Collider& self, Vec3 fromCenter, Vec3 direction, 
     if (e->cached.kind != WorldShape::Kind::Box) {
         // A capsule or sphere: our own exact sweep along the broadphase walk of its box.
         const Vec3 shift = fromCenter - e->cached.center;
-        CoreShape moving = CoreOf(*e);
+        CoreShape moving = e->core;
         moving.a = moving.a + shift;
         moving.b = moving.b + shift;
         Vec3 lo, hi;
@@ -1685,9 +1687,9 @@ void PhysicsWorld::Step() {
             }
         }
         if (m.contacts.empty()) continue;
-        const CoreShape self = CoreOf(*e);
+        const CoreShape& self = e->core;
         for (Entry* o : m.contacts) {
-            const float apart = physics_detail::Separation(self, CoreOf(*o));
+            const float apart = physics_detail::Separation(self, o->core);
             bool touch = apart <= 0.0f;
             const bool spheres = e->cached.kind == WorldShape::Kind::Sphere &&
                                  o->cached.kind == WorldShape::Kind::Sphere;
