@@ -99,6 +99,7 @@ struct Entry {
     int treeSlot = -1;
     bool loose = false;
     int changes = 0;
+    int aroundSlot = -1;  // its slot in Impl::around (a trigger mover's), or -1
     // Transform::latestChangeStamp() at the last refresh: a transform with no newer stamp has
     // not changed since.
     uint64_t refreshedAt = 0;
@@ -743,6 +744,7 @@ struct PhysicsWorld::Impl {
         std::vector<Item> items;
         std::vector<Entry*> loose;  // in the world (or waiting to be) but not in the tree
         int leftSinceBuild = 0;     // still colliders that joined the loose list since the build
+        uint64_t stamp = 1;         // bumped whenever a collider joins or leaves the tree
         bool on = true;             // off: every query walks Bullet's tree (tests compare both)
         std::vector<int> order;     // build scratch
         std::vector<btDbvtAabbMm> boxes;
@@ -759,6 +761,7 @@ struct PhysicsWorld::Impl {
         if (e.treeSlot >= 0) {
             still.items[static_cast<size_t>(e.treeSlot)].entry = nullptr;
             e.treeSlot = -1;
+            ++still.stamp;
         }
         if (!e.loose) {
             e.loose = true;
@@ -767,8 +770,13 @@ struct PhysicsWorld::Impl {
         }
     }
     void Forget(Entry& e) {
-        if (e.treeSlot >= 0) still.items[static_cast<size_t>(e.treeSlot)].entry = nullptr;
+        if (e.treeSlot >= 0) {
+            still.items[static_cast<size_t>(e.treeSlot)].entry = nullptr;
+            ++still.stamp;
+        }
         e.treeSlot = -1;
+        if (e.aroundSlot >= 0) around[static_cast<size_t>(e.aroundSlot)].self = nullptr;
+        e.aroundSlot = -1;
         if (e.loose) std::erase(still.loose, &e);
         e.loose = false;
     }
@@ -853,6 +861,7 @@ struct PhysicsWorld::Impl {
         }
         if (!t.order.empty()) BuildNode(0, static_cast<int>(t.order.size()));
         t.leftSinceBuild = 0;
+        ++t.stamp;
     }
     // Whether queries may use our own tree now (rebuilt first when due).
     bool UseTree() {
@@ -942,6 +951,58 @@ struct PhysicsWorld::Impl {
             return;
         }
         OfferFromTree(callback, meets, nullptr);
+        OfferInBox(still.loose, callback, lo, hi);
+    }
+
+    // The tree's colliders around a trigger mover (a student's reach), gathered in a box a
+    // little larger than its own and kept while it stays inside that box and the tree holds
+    // the same colliders: at each step the mover tests only those, by the walk's own leaf test,
+    // and they come in the walk's order (the gathered list is in it, and filtering keeps it).
+    struct Around {
+        const Entry* self = nullptr;
+        uint64_t stamp = 0;
+        Vec3 lo, hi;
+        std::vector<StillTree::Item> items;
+    };
+    static constexpr size_t kAroundSlots = 16;
+    static constexpr float kAroundMargin = 0.5f;  // metres the gathering box reaches beyond
+    std::array<Around, kAroundSlots> around;
+
+    // What BoxWalk offers, for the trigger mover `self`.
+    void BoxWalkAround(Entry& self, btBroadphaseAabbCallback& callback, const btVector3& lo,
+                       const btVector3& hi) {
+        if (!UseTree()) {
+            BoxWalk(callback, lo, hi);
+            return;
+        }
+        if (self.aroundSlot < 0) {
+            for (size_t i = 0; i < around.size(); ++i) {
+                if (around[i].self) continue;
+                around[i].self = &self;
+                around[i].stamp = 0;
+                self.aroundSlot = static_cast<int>(i);
+                break;
+            }
+            if (self.aroundSlot < 0) {
+                BoxWalk(callback, lo, hi);
+                return;
+            }
+        }
+        Around& a = around[static_cast<size_t>(self.aroundSlot)];
+        if (a.stamp != still.stamp || !Inside(lo, hi, a.lo, a.hi)) {
+            const Vec3 m(kAroundMargin, kAroundMargin, kAroundMargin);
+            a.lo = FromBt(lo) - m;
+            a.hi = FromBt(hi) + m;
+            a.stamp = still.stamp;
+            a.items.clear();
+            const btDbvtVolume grown = btDbvtVolume::FromMM(ToBt(a.lo), ToBt(a.hi));
+            VisitTree([&grown](const btDbvtAabbMm& v) { return Intersect(v, grown); }, nullptr,
+                      [&a](const StillTree::Item& item) { a.items.push_back(item); });
+        }
+        const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+        for (const StillTree::Item& item : a.items) {
+            if (Intersect(item.box, box)) callback.process(Handle(*item.entry));
+        }
         OfferInBox(still.loose, callback, lo, hi);
     }
 
@@ -1239,6 +1300,7 @@ PhysicsWorld::PhysicsWorld(Application& app)
     m.floaters.reserve(kRoom);
     m.nearby.items.reserve(kRoom);
     for (Impl::LayerList& l : m.layerLists) l.entries.reserve(Impl::kFewOnLayers);
+    for (Impl::Around& a : m.around) a.items.reserve(128);
     m.spare.reserve(Impl::kSpareAtStart);
     for (size_t i = 0; i < Impl::kSpareAtStart; ++i) m.spare.push_back(std::make_unique<Entry>());
     app.AddHook(Phase::Physics, [this] { Step(); });
@@ -1677,7 +1739,7 @@ void PhysicsWorld::Step() {
         e->shape->getAabb(e->object.getWorldTransform(), lo, hi);
         TriggerCandidates candidates(e, m.contacts);
         if (e->collider->isTrigger()) {
-            m.BoxWalk(candidates, lo, hi);
+            m.BoxWalkAround(*e, candidates, lo, hi);
         } else {
             // A solid mover meets only triggers: those whose leaf boxes meet its box, the very
             // test of the walk (their order does not matter, the contacts are sorted).

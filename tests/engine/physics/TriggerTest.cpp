@@ -150,6 +150,26 @@ TEST_F(TriggerTest, DestroyingTheTriggerObjectInsideSendsNoExit) {
     EXPECT_EQ(log.size(), 2u);
 }
 
+// A moving trigger (a student's reach) swept along a row of still boxes (enough of them for
+// the still tree) meets each in turn: the boxes around it are gathered ahead of it and
+// gathered anew as it goes.
+TEST_F(TriggerTest, AMovingTriggerMeetsEachStillBoxAlongItsWay) {
+    GameObject* reach = Sphere("Reach", {0, 1, 0}, 0.5f, 0, true)->gameObject();
+    reach->AddComponent<Rigidbody>();
+    reach->AddComponent<TriggerLog>(&log);
+    for (int x = 2; x <= 20; x += 2) Box("Box" + std::to_string(x), {float(x), 1, 0}, {0.5f, 2, 2});
+    for (int i = 0; i <= 440; ++i) {
+        reach->transform().SetPosition({0.05f * static_cast<float>(i), 1, 0});
+        app.Step(kDt);
+    }
+    std::vector<std::string> want;
+    for (int x = 2; x <= 20; x += 2) {
+        want.push_back("Reach enter Box" + std::to_string(x));
+        want.push_back("Reach exit Box" + std::to_string(x));
+    }
+    EXPECT_EQ(log, want);
+}
+
 // Colliders that join after others left take over what the world kept of them: nothing of the
 // moving character or of the trigger carries over to the plain boxes that come next.
 TEST_F(TriggerTest, CollidersJoiningAfterOthersLeftStartAfresh) {
