@@ -100,6 +100,7 @@ struct Entry {
     bool loose = false;
     int changes = 0;
     int aroundSlot = -1;  // its slot in Impl::around (a trigger mover's), or -1
+    int moveSlot = -1;    // its slot in Impl::moveAround (a capsule mover's), or -1
     // Transform::latestChangeStamp() at the last refresh: a transform with no newer stamp has
     // not changed since.
     uint64_t refreshedAt = 0;
@@ -777,6 +778,8 @@ struct PhysicsWorld::Impl {
         e.treeSlot = -1;
         if (e.aroundSlot >= 0) around[static_cast<size_t>(e.aroundSlot)].self = nullptr;
         e.aroundSlot = -1;
+        if (e.moveSlot >= 0) moveAround[static_cast<size_t>(e.moveSlot)].self = nullptr;
+        e.moveSlot = -1;
         if (e.loose) std::erase(still.loose, &e);
         e.loose = false;
     }
@@ -967,6 +970,55 @@ struct PhysicsWorld::Impl {
     static constexpr size_t kAroundSlots = 16;
     static constexpr float kAroundMargin = 0.5f;  // metres the gathering box reaches beyond
     std::array<Around, kAroundSlots> around;
+    // The same for Bullet's tree around a capsule mover (its Move's box), in the order of
+    // Bullet's own box walk, kept while Bullet's tree is unchanged.
+    std::array<Around, kAroundSlots> moveAround;
+    uint64_t bulletStamp = 1;  // bumped whenever Bullet's tree changes
+
+    // A free slot of `slots` for `self`, kept in `slot`; null when all are taken.
+    static Around* SlotFor(std::array<Around, kAroundSlots>& slots, Entry& self, int& slot) {
+        if (slot < 0) {
+            for (size_t i = 0; i < slots.size(); ++i) {
+                if (slots[i].self) continue;
+                slots[i].self = &self;
+                slots[i].stamp = 0;
+                slot = static_cast<int>(i);
+                break;
+            }
+            if (slot < 0) return nullptr;
+        }
+        return &slots[static_cast<size_t>(slot)];
+    }
+    // What Bullet's box walk offers, for the capsule mover `self`.
+    void BulletBoxWalkAround(Entry& self, btBroadphaseAabbCallback& callback, const btVector3& lo,
+                             const btVector3& hi) {
+        Around* a = SlotFor(moveAround, self, self.moveSlot);
+        if (!a) {
+            broadphase.aabbTest(lo, hi, callback);
+            return;
+        }
+        if (a->stamp != bulletStamp || !Inside(lo, hi, a->lo, a->hi)) {
+            const Vec3 m(kAroundMargin, kAroundMargin, kAroundMargin);
+            a->lo = FromBt(lo) - m;
+            a->hi = FromBt(hi) + m;
+            a->stamp = bulletStamp;
+            a->items.clear();
+            struct Collect : btBroadphaseAabbCallback {
+                std::vector<StillTree::Item>& out;
+                explicit Collect(std::vector<StillTree::Item>& o) : out(o) {}
+                bool process(const btBroadphaseProxy* proxy) override {
+                    Entry* e = EntryOfProxy(proxy);
+                    out.push_back({e, Box(*e)});
+                    return true;
+                }
+            } collect(a->items);
+            broadphase.aabbTest(ToBt(a->lo), ToBt(a->hi), collect);
+        }
+        const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+        for (const StillTree::Item& item : a->items) {
+            if (Intersect(item.box, box)) callback.process(Handle(*item.entry));
+        }
+    }
 
     // What BoxWalk offers, for the trigger mover `self`.
     void BoxWalkAround(Entry& self, btBroadphaseAabbCallback& callback, const btVector3& lo,
@@ -975,20 +1027,12 @@ struct PhysicsWorld::Impl {
             BoxWalk(callback, lo, hi);
             return;
         }
-        if (self.aroundSlot < 0) {
-            for (size_t i = 0; i < around.size(); ++i) {
-                if (around[i].self) continue;
-                around[i].self = &self;
-                around[i].stamp = 0;
-                self.aroundSlot = static_cast<int>(i);
-                break;
-            }
-            if (self.aroundSlot < 0) {
-                BoxWalk(callback, lo, hi);
-                return;
-            }
+        Around* slot = SlotFor(around, self, self.aroundSlot);
+        if (!slot) {
+            BoxWalk(callback, lo, hi);
+            return;
         }
-        Around& a = around[static_cast<size_t>(self.aroundSlot)];
+        Around& a = *slot;
         if (a.stamp != still.stamp || !Inside(lo, hi, a.lo, a.hi)) {
             const Vec3 m(kAroundMargin, kAroundMargin, kAroundMargin);
             a.lo = FromBt(lo) - m;
@@ -1156,6 +1200,7 @@ struct PhysicsWorld::Impl {
             UpdateOwnBox(e);
         } else if (e.inTree) {
             world.updateSingleAabb(&e.object);
+            ++bulletStamp;
         } else {
             EnterTree(e);
         }
@@ -1163,10 +1208,12 @@ struct PhysicsWorld::Impl {
 
     void LeaveTree(Entry& e) {
         if (!e.inTree) return;
+        ++bulletStamp;
         world.removeCollisionObject(&e.object);
         e.inTree = false;
     }
     void EnterTree(Entry& e) {
+        ++bulletStamp;
         world.addCollisionObject(&e.object, kFilterGroup, kFilterMask);
         e.inTree = true;
         ++addsSinceOptimize;
@@ -1301,6 +1348,7 @@ PhysicsWorld::PhysicsWorld(Application& app)
     m.nearby.items.reserve(kRoom);
     for (Impl::LayerList& l : m.layerLists) l.entries.reserve(Impl::kFewOnLayers);
     for (Impl::Around& a : m.around) a.items.reserve(128);
+    for (Impl::Around& a : m.moveAround) a.items.reserve(128);
     m.spare.reserve(Impl::kSpareAtStart);
     for (size_t i = 0; i < Impl::kSpareAtStart; ++i) m.spare.push_back(std::make_unique<Entry>());
     app.AddHook(Phase::Physics, [this] { Step(); });
@@ -1682,7 +1730,7 @@ void PhysicsWorld::BeginMove(const Collider& self, Vec3 lo, Vec3 hi) {
     filter.ignoreHierarchy = &self.transform();
     m.move.solids.clear();
     SolidCandidates gather(filter, m.move.solids);
-    m.broadphase.aabbTest(ToBt(lo), ToBt(hi), gather);
+    m.BulletBoxWalkAround(*e, gather, ToBt(lo), ToBt(hi));
     Impl::OfferInBox(m.Floaters(), gather, ToBt(lo), ToBt(hi));
     m.move.self = e;
     m.move.generation = m.treeGeneration;
@@ -1722,6 +1770,7 @@ void PhysicsWorld::Step() {
     m.Sync();
     if (m.addsSinceOptimize > 0) {
         m.broadphase.optimize();
+        ++m.bulletStamp;
         m.addsSinceOptimize = 0;
     }
 
