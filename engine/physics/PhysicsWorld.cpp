@@ -647,6 +647,7 @@ struct PhysicsWorld::Impl {
     std::vector<Owner> owners;
     uint64_t ownersMembership = 0;
     int addsSinceOptimize = 0;
+    static constexpr int kOptimizeAfter = 8;  // colliders joining Bullet's tree
 
     // The colliders on a query's layers when they are few (the characters a camera looks past,
     // the hiders a hunter looks for): such a query tests them one by one instead of walking the
@@ -1768,7 +1769,10 @@ void PhysicsWorld::Step() {
         m.triggersMembership = m.membership;
     }
     m.Sync();
-    if (m.addsSinceOptimize > 0) {
+    // Bullet's tree is rebuilt whole after a scene's colliders joined; the odd one joining in
+    // play (a finished machine's) is only inserted, which costs no frame a rebuild of the
+    // whole level's tree.
+    if (m.addsSinceOptimize >= Impl::kOptimizeAfter) {
         m.broadphase.optimize();
         ++m.bulletStamp;
         m.addsSinceOptimize = 0;
