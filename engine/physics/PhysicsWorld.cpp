@@ -593,31 +593,29 @@ struct PhysicsWorld::Impl {
     // added in play (a finished machine's) takes one instead of asking the heap.
     std::vector<std::unique_ptr<Entry>> spare;
     static constexpr size_t kSpareAtStart = 16;
+    // `list` made anew when stale: the entries with `flag` set, in the order of the entries.
+    const std::vector<Entry*>& Listed(std::vector<Entry*>& list, bool& stale, bool Entry::*flag) {
+        if (stale) {
+            list.clear();
+            for (auto& e : entries) {
+                if ((*e).*flag) list.push_back(e.get());
+            }
+            stale = false;
+        }
+        return list;
+    }
     std::vector<Entry*> movers;  // the entries with `moving` set
     bool moversStale = true;
-    const std::vector<Entry*>& Movers() {
-        if (moversStale) {
-            movers.clear();
-            for (auto& e : entries) {
-                if (e->moving) movers.push_back(e.get());
-            }
-            moversStale = false;
-        }
-        return movers;
-    }
+    const std::vector<Entry*>& Movers() { return Listed(movers, moversStale, &Entry::moving); }
     // The floating entries, in creation order: the walks offer them after Bullet's tree.
     std::vector<Entry*> floaters;
     bool floatersStale = true;
     const std::vector<Entry*>& Floaters() {
         if (floatersStale) {
-            floaters.clear();
-            for (auto& e : entries) {
-                if (e->floating) floaters.push_back(e.get());
-            }
+            Listed(floaters, floatersStale, &Entry::floating);
             std::sort(floaters.begin(), floaters.end(), [](const Entry* a, const Entry* b) {
                 return a->collider->instanceId() < b->collider->instanceId();
             });
-            floatersStale = false;
         }
         return floaters;
     }
