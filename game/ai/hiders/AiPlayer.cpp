@@ -29,9 +29,15 @@ int RandomRange(int a, int b) {
     return eng::Application::Current().random().Range(a, b);
 }
 
-// A tip about a hider: its name and what befell it, built in one buffer kept for the run.
-void ShowTip(const std::string& who, const char* what) {
+// The buffer tips about hiders are built in, kept for the run; it gets its room before play.
+std::string& TipLine() {
     static std::string line;
+    return line;
+}
+
+// A tip about a hider: its name and what befell it.
+void ShowTip(const std::string& who, const char* what) {
+    std::string& line = TipLine();
     line.assign(who).append(what);
     if (GameManager::Instance) GameManager::Instance->ShowMissonTips(line);
 }
@@ -58,6 +64,8 @@ void AiPlayer::Awake() {
     if (transform().childCount() > 0) body = transform().GetChild(0)->gameObject();
     ai = gameObject()->GetComponent<AiInteractable>();
     outline = gameObject()->GetComponent<eng::Outline>();
+    // A name and the longest of the tips, many times over.
+    TipLine().reserve(256);
 }
 
 void AiPlayer::Start() {
