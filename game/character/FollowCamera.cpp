@@ -275,8 +275,8 @@ void FollowCamera::Place(bool ease) {
         const bool bodyHidden =
             bodyReach > 1e-3f &&
             SightBlocked(body, toCamera * (1.0f / bodyReach), bodyReach, bodyAt);
-        const bool headHidden = SightBlocked(pivot, back, reach, blockedAt);
-        if (!bodyHidden && !headHidden) {
+        // With the body hidden this view is not clear whatever hides the head: no need to look.
+        if (!bodyHidden && !SightBlocked(pivot, back, reach, blockedAt)) {
             wantRaise = r;
             clear = true;
             break;
