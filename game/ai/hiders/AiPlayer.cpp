@@ -356,6 +356,9 @@ void AiPlayer::DetectEnemy() {
     LOG_DEBUG("进入视野");
     if (angle <= lookAngle / 2.0f || currentState == AiPlayerState::RunAway) {
         LOG_DEBUG("进入角度");
+        // A hunter that is not in play (a human plays the hunter) is met by no line: with
+        // nothing seen, no look could change anything.
+        if (!findEnemy && !enemyTran->gameObject()->activeInHierarchy()) return;
         const eng::Vec3 eye = body ? body->transform().position() : own;
         eng::RaycastHit hit;
         if (!eng::Physics::Linecast(eye, enemy + eng::Vec3::Up(), hit)) return;
