@@ -293,8 +293,8 @@ TEST(ScreenshotDocs, HunterHudShowsTheAttackButton) {
 
 TEST(ScreenshotDocs, PastTheEndOfTheMatchTheSettlementShows) {
     if (!HaveXvfb()) GTEST_SKIP() << "no Xvfb";
-    // Seed 1 is won at 325.5 s in the window; the settlement shows from 328 s.
-    const Shot s = Shoot("hider", 328.5, kDocs, "settlement.png");
+    // Seed 1 is won at 252.3 s in the window; the settlement shows from 254.8 s.
+    const Shot s = Shoot("hider", 255.3, kDocs, "settlement.png");
     const Picture& pic = s.pic;
     ASSERT_EQ(pic.w, 1280);
     // The yellow result banner at the top and the yellow confirm button at the bottom.
