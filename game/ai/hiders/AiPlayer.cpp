@@ -348,6 +348,7 @@ void AiPlayer::UpdateMachinePoint() {
 
 void AiPlayer::DetectEnemy() {
     if (!enemyTran) return;
+    sightWait_ -= eng::Time::deltaTime();
     const eng::Vec3 own = transform().position();
     const eng::Vec3 enemy = enemyTran->position();
     enemyDis = eng::Distance(enemy, own);
@@ -359,6 +360,9 @@ void AiPlayer::DetectEnemy() {
         // A hunter that is not in play (a human plays the hunter) is met by no line: with
         // nothing seen, no look could change anything.
         if (!findEnemy && !enemyTran->gameObject()->activeInHierarchy()) return;
+        // What was seen a moment ago holds until the next look.
+        if (sightWait_ > 0.0f) return;
+        sightWait_ = kSightSeconds;
         const eng::Vec3 eye = body ? body->transform().position() : own;
         eng::RaycastHit hit;
         if (!eng::Physics::Linecast(eye, enemy + eng::Vec3::Up(), hit)) return;
