@@ -83,7 +83,11 @@ void HumanSeatBot::WalkTo(Vec3 target, bool sprint) {
     Vec3 pos = PlayerPosition();
     float dt = eng::Time::deltaTime();
     repathTimer_ -= dt;
-    if (repathTimer_ <= 0 || FlatDistance(target, goal_) > 0.5f || corner_ >= corners_.size()) {
+    // Past the last corner it walks straight for the target; a new plan is only worth it once
+    // it has strayed from the path's end (pushed aside, say), or at the next regular re-plan.
+    const bool strayed = corner_ >= corners_.size() &&
+                         (corners_.empty() || FlatDistance(pos, corners_.back()) > kStrayDistance);
+    if (repathTimer_ <= 0 || FlatDistance(target, goal_) > 0.5f || strayed) {
         repathTimer_ = repathInterval;
         goal_ = target;
         corners_.clear();

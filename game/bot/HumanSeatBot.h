@@ -31,6 +31,9 @@ class HumanSeatBot : public eng::Behaviour {
     float sightRange = 14.0f;     // hunter: how far it notices a hider in the open
     // hider: a rescue is started only with the AI hunter further away than this, metres
     static constexpr float kSafeHealDistance = 8.0f;
+    // Past its path's last corner, it plans again at once only when further than this from
+    // that corner, metres.
+    static constexpr float kStrayDistance = 1.0f;
 
     void Awake() override;
     void Update() override;

@@ -137,25 +137,27 @@ bool FollowCamera::SightBlocked(eng::Vec3 from, eng::Vec3 back, float reach, flo
     const bool met =
         eng::Physics::SphereCastPast(from, collisionRadius, back, 0.0f, self, nearest, passed,
                                      reach, characterLayers, eng::QueryTriggers::Ignore);
-    eng::RaycastHit hits[kHits];
-    int n = 0;
     if (passed < kHits) {
         if (met) {
             at = nearest.distance;
             blocked = true;
         }
     } else {
-        n = eng::Physics::SphereCastNonAlloc(from, collisionRadius, back, hits, kHits, reach,
+        // Crowded (rare): the buffer of the nearest few is filled only here, as it costs more to
+        // clear than the cast above in the open.
+        eng::RaycastHit hits[kHits];
+        const int n =
+            eng::Physics::SphereCastNonAlloc(from, collisionRadius, back, hits, kHits, reach,
                                              characterLayers, eng::QueryTriggers::Ignore);
-    }
-    for (int i = 0; i < n; ++i) {
-        eng::GameObject* go = hits[i].gameObject();
-        // The character itself, and one already touching the pivot, cannot be looked past.
-        if (!go || hits[i].distance <= 0.0f) continue;
-        if (self && go->transform().root() == self) continue;
-        at = hits[i].distance;
-        blocked = true;
-        break;  // nearest first
+        for (int i = 0; i < n; ++i) {
+            eng::GameObject* go = hits[i].gameObject();
+            // The character itself, and one already touching the pivot, cannot be looked past.
+            if (!go || hits[i].distance <= 0.0f) continue;
+            if (self && go->transform().root() == self) continue;
+            at = hits[i].distance;
+            blocked = true;
+            break;  // nearest first
+        }
     }
     for (const Occluder& o : occluders) {
         float t = 0.0f;
@@ -273,8 +275,8 @@ void FollowCamera::Place(bool ease) {
         const bool bodyHidden =
             bodyReach > 1e-3f &&
             SightBlocked(body, toCamera * (1.0f / bodyReach), bodyReach, bodyAt);
-        const bool headHidden = SightBlocked(pivot, back, reach, blockedAt);
-        if (!bodyHidden && !headHidden) {
+        // With the body hidden this view is not clear whatever hides the head: no need to look.
+        if (!bodyHidden && !SightBlocked(pivot, back, reach, blockedAt)) {
             wantRaise = r;
             clear = true;
             break;

@@ -77,6 +77,10 @@ eng::Animator* ThirdPersonController::anim() {
 void ThirdPersonController::Awake() {
     Instance = this;
     if (!_mainCamera) _mainCamera = gameObject()->app().FindWithTag("MainCamera");
+    // The hurt flash's sequence frame comes from a pool of kept blocks: made and dropped unrun
+    // now, the first blow in play finds its block there.
+    eng::Sequence warm[] = {HurtSequence(), HurtSequence()};
+    (void)warm;
 }
 
 void ThirdPersonController::Start() {

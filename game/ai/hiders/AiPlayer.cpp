@@ -29,9 +29,15 @@ int RandomRange(int a, int b) {
     return eng::Application::Current().random().Range(a, b);
 }
 
-// A tip about a hider: its name and what befell it, built in one buffer kept for the run.
-void ShowTip(const std::string& who, const char* what) {
+// The buffer tips about hiders are built in, kept for the run; it gets its room before play.
+std::string& TipLine() {
     static std::string line;
+    return line;
+}
+
+// A tip about a hider: its name and what befell it.
+void ShowTip(const std::string& who, const char* what) {
+    std::string& line = TipLine();
     line.assign(who).append(what);
     if (GameManager::Instance) GameManager::Instance->ShowMissonTips(line);
 }
@@ -58,6 +64,8 @@ void AiPlayer::Awake() {
     if (transform().childCount() > 0) body = transform().GetChild(0)->gameObject();
     ai = gameObject()->GetComponent<AiInteractable>();
     outline = gameObject()->GetComponent<eng::Outline>();
+    // A name and the longest of the tips, many times over.
+    TipLine().reserve(256);
 }
 
 void AiPlayer::Start() {
@@ -340,6 +348,7 @@ void AiPlayer::UpdateMachinePoint() {
 
 void AiPlayer::DetectEnemy() {
     if (!enemyTran) return;
+    sightWait_ -= eng::Time::deltaTime();
     const eng::Vec3 own = transform().position();
     const eng::Vec3 enemy = enemyTran->position();
     enemyDis = eng::Distance(enemy, own);
@@ -348,6 +357,12 @@ void AiPlayer::DetectEnemy() {
     LOG_DEBUG("进入视野");
     if (angle <= lookAngle / 2.0f || currentState == AiPlayerState::RunAway) {
         LOG_DEBUG("进入角度");
+        // A hunter that is not in play (a human plays the hunter) is met by no line: with
+        // nothing seen, no look could change anything.
+        if (!findEnemy && !enemyTran->gameObject()->activeInHierarchy()) return;
+        // What was seen a moment ago holds until the next look.
+        if (sightWait_ > 0.0f) return;
+        sightWait_ = kSightSeconds;
         const eng::Vec3 eye = body ? body->transform().position() : own;
         eng::RaycastHit hit;
         if (!eng::Physics::Linecast(eye, enemy + eng::Vec3::Up(), hit)) return;

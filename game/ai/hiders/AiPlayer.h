@@ -11,7 +11,8 @@
 // blow runs Hurt -> (Dying) -> RunAway -> Search within one call.
 //
 // Costs per frame (not paused, not Death): one distance test to the target machine, one angle
-// test to the hunter and, when the hunter is within `lookDis` and in the cone, one line test.
+// test to the hunter and, when the hunter is within `lookDis` and in the cone, one line test
+// every `kSightSeconds` at most.
 // Starting or stopping a repair costs one sphere overlap on layer "Machine".
 #pragma once
 
@@ -119,6 +120,9 @@ class AiPlayer : public eng::Behaviour {
     // A fleeing hider runs this far towards each machine it draws before it draws again...
     static constexpr float kFleeRedrawDistance = 2.5f;    // metres
     static constexpr float kFleeRedrawMinSeconds = 0.5f;  // ...and at least this long
+    // With the hunter in range and in the cone, the hider looks along the sight line at most
+    // this often, seconds (sooner than a person reacts; the first look in range is at once).
+    static constexpr float kSightSeconds = 0.1f;
 
   private:
     // Whether what the sight line met belongs to the hunter, remembered while the hierarchy
@@ -138,5 +142,6 @@ class AiPlayer : public eng::Behaviour {
     bool MeansToMove() const;
 
     MotionWatch motion_;
-    float fleeHold_ = 0.0f;  // seconds until a fleeing hider draws its next machine
+    float fleeHold_ = 0.0f;   // seconds until a fleeing hider draws its next machine
+    float sightWait_ = 0.0f;  // seconds until the next look along the sight line may be taken
 };

@@ -22,6 +22,14 @@ void EnemyAI::Awake() {
     agent = gameObject()->GetComponent<eng::NavMeshAgent>();
     animator = gameObject()->GetComponent<eng::Animator>();
     SetMessageHandler("AttackEvent", [this] { AttackEvent(); });
+    // The states' timed sequences take their frames from a pool of kept blocks, which the UI's
+    // tweens share. Made now and dropped unrun, a few of each leave blocks behind for the first
+    // chase and the first swings of play, beside the tweens under way then.
+    eng::Sequence states[] = {ReadyToPatrol(),   ReadyToPatrol(),  ExitAttackState(),
+                              ExitAttackState(), ExitChaseState(), ExitChaseState()};
+    eng::Sequence swings[8];
+    for (eng::Sequence& s : swings) s = AtkCD();
+    (void)states;
 }
 
 void EnemyAI::OnDestroy() {

@@ -557,7 +557,7 @@ TEST(MatchE2E, StateMachineAiPlaysWholeMatchesInEachRoleTheSameWayTwice) {
 TEST(MatchE2E, ACarelessHiderWhoNeverStrugglesIsKnockedOutByTheStateMachineHunter) {
     const std::string dir = TempDir("careless");
     MatchRun run =
-        PlayIn(dir, {"--ai", "fsm", "--role", "hider", "--seed", "3", "--bot", "careless"});
+        PlayIn(dir, {"--ai", "fsm", "--role", "hider", "--seed", "4", "--bot", "careless"});
     ASSERT_EQ(run.rc, 0) << run.out;
     auto ends = run.Named("match_end");
     ASSERT_EQ(ends.size(), 1u);

@@ -175,8 +175,8 @@ TEST_P(ScreenshotTest, TheHuntersCameraShowsItsBodyWholeNotItsBackFillingTheScre
 }
 
 TEST_P(ScreenshotTest, AnAttackingHunterDoesNotFillTheHidersView) {
-    // Seed 2, 26 s: the hunter has knocked the hider down (at 22.6 s) and stands by.
-    const Shot s = Shoot("hider", 26, GetParam(), Keep("camera_attack"), 2);
+    // Seed 2, 24 s: the hunter has knocked the hider down (at 22.7 s) and stands by.
+    const Shot s = Shoot("hider", 24, GetParam(), Keep("camera_attack"), 2);
     const Box me = s.at("PlayerArmature"), hunter = s.at("Enemy");
     ASSERT_TRUE(me.seen);
     EXPECT_TRUE(me.Inside(s.pic.w, s.pic.h, 0.05f * s.pic.h)) << "the hider on screen";
@@ -293,8 +293,8 @@ TEST(ScreenshotDocs, HunterHudShowsTheAttackButton) {
 
 TEST(ScreenshotDocs, PastTheEndOfTheMatchTheSettlementShows) {
     if (!HaveXvfb()) GTEST_SKIP() << "no Xvfb";
-    // Seed 1 is won at 325.5 s in the window; the settlement shows from 328 s.
-    const Shot s = Shoot("hider", 328.5, kDocs, "settlement.png");
+    // Seed 1 is won at 371.0 s in the window; the settlement shows from 373.5 s.
+    const Shot s = Shoot("hider", 374.0, kDocs, "settlement.png");
     const Picture& pic = s.pic;
     ASSERT_EQ(pic.w, 1280);
     // The yellow result banner at the top and the yellow confirm button at the bottom.

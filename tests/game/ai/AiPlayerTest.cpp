@@ -297,24 +297,31 @@ TEST(AiPlayer, SeesOnlyTheHunterInItsConeAndInRange) {
     Scene s;
     AiPlayer* ai = s.AddHider("Ai0", {0, 0, 0});  // faces +Z
     EnemyAI* hunter = s.AddHunter({0, 0, 10}, true);
-    s.Run(1);
+    s.Run(1);  // frames of 0.02 s: each call below counts one
     ASSERT_NE(ai->enemyTran, nullptr);
+    // Calls that span more than the wait between two looks along the sight line.
+    const int past = static_cast<int>(AiPlayer::kSightSeconds / 0.02f) + 1;
 
     struct Step {
         eng::Vec3 hunterAt;
         bool wall;
+        int calls;
         bool findEnemyAfter;
     };
     const Step steps[] = {
-        {{0, 0, 10}, false, true},   // ahead, in plain view
-        {{0, 0, -10}, false, true},  // behind: out of the cone, the old sighting stays
-        {{0, 0, 10}, true, false},   // a wall in between hides it
-        {{0, 0, 25}, false, false},  // beyond lookDis: nothing changes
-        {{-12, 0, 4}, false, true},  // 72 degrees off, inside the 160-degree cone
+        {{0, 0, 10}, false, 1, true},      // ahead, in plain view: the first look is at once
+        {{0, 0, -10}, false, past, true},  // behind: out of the cone, the old sighting stays
+        {{0, 0, 10}, true, 1, false},      // a wall in between hides it
+        {{0, 0, 10}, false, 1, false},     // looked just now: what it saw holds...
+        {{0, 0, 10}, false, past, true},   // ...until the next look
+        {{0, 0, 10}, true, past, false},
+        {{0, 0, 25}, false, past, false},  // beyond lookDis: nothing changes
+        {{-12, 0, 4}, false, past, true},  // 72 degrees off, inside the 160-degree cone
     };
     eng::GameObject* wall = nullptr;
     for (const Step& step : steps) {
-        SCOPED_TRACE(testing::Message() << step.hunterAt.x << "," << step.hunterAt.z);
+        SCOPED_TRACE(testing::Message() << step.hunterAt.x << "," << step.hunterAt.z << " wall "
+                                        << step.wall << " calls " << step.calls);
         hunter->transform().SetPosition(step.hunterAt);
         if (step.wall && !wall) {
             wall = s.app.CreateObject("Wall");
@@ -324,7 +331,7 @@ TEST(AiPlayer, SeesOnlyTheHunterInItsConeAndInRange) {
             s.app.DestroyImmediate(wall);
             wall = nullptr;
         }
-        ai->DetectEnemy();
+        for (int i = 0; i < step.calls; ++i) ai->DetectEnemy();
         EXPECT_EQ(ai->findEnemy, step.findEnemyAfter);
     }
 }
