@@ -52,6 +52,10 @@ void DescribeVertices() {
 // pixel by kPatternFs. Fog is per pixel from the interpolated
 // offset to the camera (a distance does not interpolate linearly across a large floor), in the
 // variant compiled with FOG, drawn only for meshes that reach beyond where the fog starts.
+// What is the same over a draw (the window's tint, the fog's colour and span) reaches the
+// pixels as flat outputs of the vertex stage, not as uniforms: llvmpipe reads a uniform in a
+// fragment shader as a bounds-checked gather, once a value for every eight pixels (on the
+// floor's pattern that was a fifth of its work), where a flat input is one load a triangle.
 const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -66,8 +70,14 @@ uniform vec3 uSunDir;      // towards the sun
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform float uPatternScale;  // repeats per metre
+uniform vec4 uTint;  // the window's backdrop tint: rgb * a + add (see UiRenderer)
+flat out vec4 vTint;
 #ifdef FOG
+uniform vec4 uFogColor;
+uniform vec2 uFog;  // start, 1 / (end - start)
 out vec3 vToCam;
+flat out vec3 vFogColor;
+flat out vec2 vFog;
 #endif
 out vec4 vColor;  // base colour, lit unless LOCAL_LIGHTS
 #ifdef PATTERN
@@ -81,8 +91,11 @@ out vec3 vLight;  // sun and ambient
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vec3 n = normalize(uNormalMat * aNormal);
+    vTint = uTint;
 #ifdef FOG
     vToCam = world.xyz - uCamPos;
+    vFogColor = uFogColor.rgb;
+    vFog = uFog;
 #endif
     vec4 base = aColor * uColor;
     // Hemispheric ambient: a little brighter from the sky, so shapes read without shadows.
@@ -122,10 +135,10 @@ uniform vec4 uPointDir[4];    // spot axis, cos of half angle (-2 for a point li
 #endif
 #ifdef FOG
 in vec3 vToCam;
-uniform vec4 uFogColor;
-uniform vec2 uFog;  // start, 1 / (end - start)
+flat in vec3 vFogColor;
+flat in vec2 vFog;  // start, 1 / (end - start)
 #endif
-uniform vec4 uTint;  // the window's backdrop tint: rgb * a + add (see UiRenderer)
+flat in vec4 vTint;
 out vec4 fragColor;
 void main() {
     vec3 rgb = vColor.rgb;
@@ -150,10 +163,10 @@ void main() {
     rgb *= PatternAt(vUv) * 1.25;
 #endif
 #ifdef FOG
-    rgb = mix(rgb, uFogColor.rgb, clamp((length(vToCam) - uFog.x) * uFog.y, 0.0, 1.0));
+    rgb = mix(rgb, vFogColor, clamp((length(vToCam) - vFog.x) * vFog.y, 0.0, 1.0));
 #endif
     // Clamped first, as the window would clamp it before a tint is blended over it.
-    fragColor = vec4(clamp(rgb, 0.0, 1.0) * uTint.a + uTint.rgb, vColor.a);
+    fragColor = vec4(clamp(rgb, 0.0, 1.0) * vTint.a + vTint.rgb, vColor.a);
 }
 )";
 
