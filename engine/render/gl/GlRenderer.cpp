@@ -250,7 +250,9 @@ float gFoot;  // the pixel's footprint in tiles
 float Hash(uint hx, uint hy) {
     uint h = hx + hy;
     h = (h ^ (h >> 13)) * 1274126177u;
-    return float((h ^ (h >> 16)) & 0xFFFFu) / 65535.0;
+    // Times the reciprocal: a division is compiled as one, and costs llvmpipe several times a
+    // multiplication.
+    return float((h ^ (h >> 16)) & 0xFFFFu) * (1.0 / 65535.0);
 }
 float Hash(int x, int y, int seed) {
     return Hash(uint(x) * 374761393u + uint(seed) * 2246822519u, uint(y) * 668265263u);
@@ -276,7 +278,9 @@ float Noise(vec2 uv, int cells, int seed) {
 }
 // How much of a detail `period` tiles across still shows at this pixel's footprint.
 float Keep(float period) {
-    return 1.0 - smoothstep(0.5 * period, 2.0 * period, gFoot);
+    // smoothstep(0.5 * period, 2.0 * period, gFoot), with the span's reciprocal a constant.
+    float t = clamp((gFoot - 0.5 * period) * (1.0 / (1.5 * period)), 0.0, 1.0);
+    return 1.0 - t * t * (3.0 - 2.0 * t);
 }
 // The share of the pixel covered by joints [k, k + width) along x (one per unit), the pixel
 // `foot` units across.
