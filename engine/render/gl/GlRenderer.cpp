@@ -52,6 +52,11 @@ void DescribeVertices() {
 // pixel by kPatternFs. Fog is per pixel from the interpolated
 // offset to the camera (a distance does not interpolate linearly across a large floor), in the
 // variant compiled with FOG, drawn only for meshes that reach beyond where the fog starts.
+// What is the same over a draw (the window's tint, the fog's colour and span, the lights'
+// colours, ranges and cones) reaches the pixels as flat outputs of the vertex stage, not as
+// uniforms: llvmpipe reads a uniform in a fragment shader as a bounds-checked gather, once a
+// value for every eight pixels (on the floor's pattern that was a fifth of its work), where a
+// flat input is one load a triangle.
 const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -66,23 +71,51 @@ uniform vec3 uSunDir;      // towards the sun
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform float uPatternScale;  // repeats per metre
+uniform vec4 uTint;  // the window's backdrop tint: rgb * a + add (see UiRenderer)
+flat out vec4 vTint;
 #ifdef FOG
+uniform vec4 uFogColor;
+uniform vec2 uFog;  // start, 1 / (end - start)
 out vec3 vToCam;
+flat out vec3 vFogColor;
+flat out vec2 vFog;
 #endif
 out vec4 vColor;  // base colour, lit unless LOCAL_LIGHTS
 #ifdef PATTERN
 out vec2 vUv;
 #endif
 #ifdef LOCAL_LIGHTS
-out vec3 vWorld;
+uniform vec4 uPointPos[4];    // xyz, range
+uniform vec4 uPointColor[4];  // rgb * intensity
+uniform vec4 uPointDir[4];    // spot axis, cos of half angle (-2 for a point light)
 out vec3 vNormal;
 out vec3 vLight;  // sun and ambient
+flat out float vEmission;
+#if LOCAL_LIGHTS <= 3
+// Light i: from the surface to it, its rgb * intensity and range, its cone as in uPointDir.
+// Each its own output, not an array: llvmpipe fetches an array of inputs element by element.
+out vec3 vLightTo0;
+flat out vec4 vLightColor0, vLightSpot0;
+#if LOCAL_LIGHTS > 1
+out vec3 vLightTo1;
+flat out vec4 vLightColor1, vLightSpot1;
+#endif
+#if LOCAL_LIGHTS > 2
+out vec3 vLightTo2;
+flat out vec4 vLightColor2, vLightSpot2;
+#endif
+#else
+out vec3 vWorld;
+#endif
 #endif
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vec3 n = normalize(uNormalMat * aNormal);
+    vTint = uTint;
 #ifdef FOG
     vToCam = world.xyz - uCamPos;
+    vFogColor = uFogColor.rgb;
+    vFog = uFog;
 #endif
     vec4 base = aColor * uColor;
     // Hemispheric ambient: a little brighter from the sky, so shapes read without shadows.
@@ -95,9 +128,26 @@ void main() {
     vUv = uv * uPatternScale;
 #endif
 #ifdef LOCAL_LIGHTS
-    vWorld = world.xyz;
     vNormal = n;
     vLight = light;
+    vEmission = uEmission;
+#if LOCAL_LIGHTS <= 3
+    vLightTo0 = uPointPos[0].xyz - world.xyz;
+    vLightColor0 = vec4(uPointColor[0].rgb, uPointPos[0].w);
+    vLightSpot0 = uPointDir[0];
+#if LOCAL_LIGHTS > 1
+    vLightTo1 = uPointPos[1].xyz - world.xyz;
+    vLightColor1 = vec4(uPointColor[1].rgb, uPointPos[1].w);
+    vLightSpot1 = uPointDir[1];
+#endif
+#if LOCAL_LIGHTS > 2
+    vLightTo2 = uPointPos[2].xyz - world.xyz;
+    vLightColor2 = vec4(uPointColor[2].rgb, uPointPos[2].w);
+    vLightSpot2 = uPointDir[2];
+#endif
+#else
+    vWorld = world.xyz;
+#endif
     vColor = base;
 #else
     vColor = vec4(base.rgb * mix(light, vec3(1.0), clamp(uEmission, 0.0, 1.0)), base.a);
@@ -112,48 +162,78 @@ in vec4 vColor;
 in vec2 vUv;
 #endif
 #ifdef LOCAL_LIGHTS
-in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLight;
-uniform float uEmission;
-uniform vec4 uPointPos[4];    // xyz, range
-uniform vec4 uPointColor[4];  // rgb * intensity
-uniform vec4 uPointDir[4];    // spot axis, cos of half angle (-2 for a point light)
+flat in float vEmission;
+#if LOCAL_LIGHTS <= 3
+in vec3 vLightTo0;
+flat in vec4 vLightColor0, vLightSpot0;
+#if LOCAL_LIGHTS > 1
+in vec3 vLightTo1;
+flat in vec4 vLightColor1, vLightSpot1;
+#endif
+#if LOCAL_LIGHTS > 2
+in vec3 vLightTo2;
+flat in vec4 vLightColor2, vLightSpot2;
+#endif
+#else
+// Four lights' values would pass the 60 interpolated components a phone's GL ES 3.0 may stop
+// at, so this rare variant reads them from the uniforms, at a gather a value and eight pixels.
+in vec3 vWorld;
+uniform vec4 uPointPos[4];
+uniform vec4 uPointColor[4];
+uniform vec4 uPointDir[4];
+#endif
+// What a local light adds on a surface of normal `n`: `to` the light, `colour` its rgb *
+// intensity and range, `spot` its cone (axis, cos of the half angle; w -2 for a point light).
+vec3 LocalLight(vec3 n, vec3 to, vec4 colour, vec4 spot) {
+    float dist = length(to);
+    vec3 l = to / max(dist, 1e-4);
+    float fall = clamp(1.0 - dist / colour.w, 0.0, 1.0);
+    fall *= fall;
+    if (spot.w > -1.5) {
+        float c = dot(-l, spot.xyz);
+        fall *= smoothstep(spot.w, spot.w + 0.05, c);
+    }
+    return colour.rgb * max(dot(n, l), 0.0) * fall;
+}
 #endif
 #ifdef FOG
 in vec3 vToCam;
-uniform vec4 uFogColor;
-uniform vec2 uFog;  // start, 1 / (end - start)
+flat in vec3 vFogColor;
+flat in vec2 vFog;  // start, 1 / (end - start)
 #endif
-uniform vec4 uTint;  // the window's backdrop tint: rgb * a + add (see UiRenderer)
+flat in vec4 vTint;
 out vec4 fragColor;
 void main() {
     vec3 rgb = vColor.rgb;
 #ifdef LOCAL_LIGHTS
     vec3 n = normalize(vNormal);
     vec3 light = vLight;
+#if LOCAL_LIGHTS <= 3
+    light += LocalLight(n, vLightTo0, vLightColor0, vLightSpot0);
+#if LOCAL_LIGHTS > 1
+    light += LocalLight(n, vLightTo1, vLightColor1, vLightSpot1);
+#endif
+#if LOCAL_LIGHTS > 2
+    light += LocalLight(n, vLightTo2, vLightColor2, vLightSpot2);
+#endif
+#else
     for (int i = 0; i < LOCAL_LIGHTS; ++i) {
-        vec3 to = uPointPos[i].xyz - vWorld;
-        float dist = length(to);
-        vec3 l = to / max(dist, 1e-4);
-        float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-        fall *= fall;
-        if (uPointDir[i].w > -1.5) {
-            float c = dot(-l, uPointDir[i].xyz);
-            fall *= smoothstep(uPointDir[i].w, uPointDir[i].w + 0.05, c);
-        }
-        light += uPointColor[i].rgb * max(dot(n, l), 0.0) * fall;
+        light += LocalLight(n, uPointPos[i].xyz - vWorld,
+                            vec4(uPointColor[i].rgb, uPointPos[i].w), uPointDir[i]);
     }
-    rgb *= mix(light, vec3(1.0), clamp(uEmission, 0.0, 1.0));
+#endif
+    rgb *= mix(light, vec3(1.0), clamp(vEmission, 0.0, 1.0));
 #endif
 #ifdef PATTERN
     rgb *= PatternAt(vUv) * 1.25;
 #endif
 #ifdef FOG
-    rgb = mix(rgb, uFogColor.rgb, clamp((length(vToCam) - uFog.x) * uFog.y, 0.0, 1.0));
+    rgb = mix(rgb, vFogColor, clamp((length(vToCam) - vFog.x) * vFog.y, 0.0, 1.0));
 #endif
     // Clamped first, as the window would clamp it before a tint is blended over it.
-    fragColor = vec4(clamp(rgb, 0.0, 1.0) * uTint.a + uTint.rgb, vColor.a);
+    fragColor = vec4(clamp(rgb, 0.0, 1.0) * vTint.a + vTint.rgb, vColor.a);
 }
 )";
 
@@ -170,7 +250,9 @@ float gFoot;  // the pixel's footprint in tiles
 float Hash(uint hx, uint hy) {
     uint h = hx + hy;
     h = (h ^ (h >> 13)) * 1274126177u;
-    return float((h ^ (h >> 16)) & 0xFFFFu) / 65535.0;
+    // Times the reciprocal: a division is compiled as one, and costs llvmpipe several times a
+    // multiplication.
+    return float((h ^ (h >> 16)) & 0xFFFFu) * (1.0 / 65535.0);
 }
 float Hash(int x, int y, int seed) {
     return Hash(uint(x) * 374761393u + uint(seed) * 2246822519u, uint(y) * 668265263u);
@@ -196,7 +278,9 @@ float Noise(vec2 uv, int cells, int seed) {
 }
 // How much of a detail `period` tiles across still shows at this pixel's footprint.
 float Keep(float period) {
-    return 1.0 - smoothstep(0.5 * period, 2.0 * period, gFoot);
+    // smoothstep(0.5 * period, 2.0 * period, gFoot), with the span's reciprocal a constant.
+    float t = clamp((gFoot - 0.5 * period) * (1.0 / (1.5 * period)), 0.0, 1.0);
+    return 1.0 - t * t * (3.0 - 2.0 * t);
 }
 // The share of the pixel covered by joints [k, k + width) along x (one per unit), the pixel
 // `foot` units across.
@@ -267,7 +351,11 @@ uniform mat4 uViewProj;
 uniform float uInflate;   // outline: pixels to push the surface outwards
 uniform vec3 uMeshCentre; // outline: the mesh's centre; vertices move away from it
 uniform vec2 uViewport;   // pixels
+uniform vec4 uColor;
+uniform vec4 uTint;
+flat out vec4 vColor;  // tinted (flat: see kLitVs)
 void main() {
+    vColor = vec4(clamp(uColor.rgb, 0.0, 1.0) * uTint.a + uTint.rgb, uColor.a);
     vec4 world = uModel * vec4(aPos, 1.0);
     vec4 clip = uViewProj * world;
     if (uInflate > 0.0) {
@@ -286,11 +374,10 @@ void main() {
 )";
 
 const char* kFlatFs = R"(
-uniform vec4 uColor;
-uniform vec4 uTint;
+flat in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(clamp(uColor.rgb, 0.0, 1.0) * uTint.a + uTint.rgb, uColor.a);
+    fragColor = vColor;
 }
 )";
 
@@ -986,13 +1073,66 @@ void GlRenderer::WarmUp() {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    for (const Impl::LitProgram& p : m.lit) {
-        glUseProgram(p.id);
+    // Up to two local lights (a flash, or two at once): translating the variants for three and
+    // four as well overfills llvmpipe's cache of translations, which then throws out others and
+    // translates them again in play (frames of 100-200 ms at the first hit); so many lights at
+    // once are rare enough to be translated when first seen.
+    constexpr int kWarmLights = 2;
+    for (int v = 0; v < Impl::kLitVariants; ++v) {
+        if (v % Impl::kPerPattern / Impl::kLightStep > kWarmLights) continue;
+        glUseProgram(m.lit[v].id);
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
-    glFinish();
+    // Each program is translated again for every other state it is drawn in: the later passes'
+    // states too (outlines, see-through bodies, blobs and sparks, the UI), or their first frame
+    // in play waits on the translation (an outline's first frame took 90 ms, the first danger
+    // tint's UI 190 ms).
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // A see-through body: depth first, then its colour where it is the nearest surface. Only
+    // plain bodies are see-through (characters and props), never a patterned wall or floor.
+    m.UseFlat();
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    for (int v = 0; v < Impl::kPerPattern; ++v) {
+        if (v / Impl::kLightStep > kWarmLights) continue;
+        glUseProgram(m.lit[v].id);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    // Outlines: the object's mask in the stencil, then the rim around it, hidden by walls or
+    // seen through them.
+    m.UseFlat();
+    glEnable(GL_STENCIL_TEST);
+    for (bool throughWalls : {false, true}) {
+        if (throughWalls) glDisable(GL_DEPTH_TEST);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_DEPTH_TEST);
+    // Blobs and sparks: soft discs over the depth the scene left.
+    glDepthFunc(GL_LESS);
+    glUseProgram(m.soft);
+    glBindVertexArray(m.softVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.softVbo);
+    const SoftVertex noSoft[3]{};
+    glBufferData(GL_ARRAY_BUFFER, sizeof(noSoft), noSoft, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+    m.ui.WarmUp();
+    glFinish();
     glUseProgram(0);
     glBindVertexArray(0);
     glDeleteBuffers(1, &vbo);

@@ -24,9 +24,18 @@ layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+#ifdef HS_TINTED
+// The tint reaches the pixels as a flat input: llvmpipe reads a uniform in a fragment shader
+// as a gather for every eight pixels, a flat input once a triangle.
+uniform vec4 uTint;
+flat out vec4 vTint;
+#endif
 void main() {
     vUv = aUv;
     vColor = aColor;
+#ifdef HS_TINTED
+    vTint = uTint;
+#endif
     gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -43,12 +52,14 @@ const char* kUiFs[UiRenderer::kKinds] = {
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform vec4 uTint;
+#ifdef HS_TINTED
+flat in vec4 vTint;
+#endif
 out vec4 fragColor;
 void main() {
     fragColor = vColor * texture(uTex, vUv);
 #ifdef HS_TINTED
-    fragColor.rgb = clamp(fragColor.rgb, 0.0, 1.0) * uTint.a + uTint.rgb;
+    fragColor.rgb = clamp(fragColor.rgb, 0.0, 1.0) * vTint.a + vTint.rgb;
 #endif
 }
 )",
@@ -57,11 +68,13 @@ void main() {
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform vec4 uTint;
+#ifdef HS_TINTED
+flat in vec4 vTint;
+#endif
 out vec4 fragColor;
 void main() {
 #ifdef HS_TINTED
-    fragColor = vec4(clamp(vColor.rgb, 0.0, 1.0) * uTint.a + uTint.rgb,
+    fragColor = vec4(clamp(vColor.rgb, 0.0, 1.0) * vTint.a + vTint.rgb,
                      vColor.a * texture(uTex, vUv).r);
 #else
     fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
@@ -72,11 +85,13 @@ void main() {
     R"(
 in vec2 vUv;
 in vec4 vColor;
-uniform vec4 uTint;
+#ifdef HS_TINTED
+flat in vec4 vTint;
+#endif
 out vec4 fragColor;
 void main() {
 #ifdef HS_TINTED
-    fragColor = vec4(clamp(vColor.rgb, 0.0, 1.0) * uTint.a + uTint.rgb, vColor.a);
+    fragColor = vec4(clamp(vColor.rgb, 0.0, 1.0) * vTint.a + vTint.rgb, vColor.a);
 #else
     fragColor = vColor;
 #endif
@@ -107,8 +122,8 @@ bool UiRenderer::Init(FontAtlas* font, std::string* error) {
     for (int tinted = 0; tinted < 2; ++tinted) {
         for (int k = 0; k < kKinds; ++k) {
             Program& p = programs_[tinted][k];
-            const std::string fs = std::string(tinted ? kTinted : "") + kUiFs[k];
-            p.id = BuildProgram(kUiVs, fs.c_str(), error);
+            const std::string prefix = tinted ? kTinted : "";
+            p.id = BuildProgram((prefix + kUiVs).c_str(), (prefix + kUiFs[k]).c_str(), error);
             if (!p.id) return false;
             p.screen = glGetUniformLocation(p.id, "uScreen");
             p.tint = glGetUniformLocation(p.id, "uTint");
@@ -145,6 +160,43 @@ bool UiRenderer::Init(FontAtlas* font, std::string* error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return true;
+}
+
+void UiRenderer::WarmUp() {
+    // A sprite's texture is filtered linearly, unlike the white one, and the programs are
+    // translated for the texture's filtering too.
+    GLuint sprite = 0;
+    glGenTextures(1, &sprite);
+    glBindTexture(GL_TEXTURE_2D, sprite);
+    const uint8_t texel[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const Vert none[3]{};
+    glBufferData(GL_ARRAY_BUFFER, sizeof(none), none, GL_STREAM_DRAW);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (const auto& set : programs_) {
+        for (int k = 0; k < kKinds; ++k) {
+            glUseProgram(set[k].id);
+            glBindTexture(GL_TEXTURE_2D, k == kGlyphs ? fontTex_ : sprite);
+            for (bool blend : {true, false}) {
+                if (blend)
+                    glEnable(GL_BLEND);
+                else
+                    glDisable(GL_BLEND);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+            }
+        }
+    }
+    glFinish();
+    glDeleteTextures(1, &sprite);
+    glDisable(GL_BLEND);
+    blending_ = false;
+    programInUse_ = 0;
 }
 
 void UiRenderer::UploadFont() {

@@ -51,6 +51,9 @@ class UiRenderer {
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     bool Init(FontAtlas* font, std::string* error);
+    // Readies every program for the states it draws in (blended and not, with each kind of
+    // texture), touching no pixel; GlRenderer::WarmUp calls it.
+    void WarmUp();
     // The tint of the whole window that the scene's passes apply: rgb' = rgb * keep + add.
     struct Backdrop {
         float keep = 1.0f;
