@@ -116,7 +116,9 @@ std::vector<GameObject*> Application::RootObjects() const {
 }
 
 void Application::RegisterComponent(Component* c) {
-    if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours_.push_back(b);
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        for (auto& list : callees_) list.push_back(b);
+    }
     if (buildDepth_ > 0) {
         QueueSync(c);
     } else {
@@ -232,7 +234,10 @@ void Application::ReleaseComponent(Component* c) {
     if (c->awoken_) Guard("OnDestroy", c, [c] { c->OnDestroy(); });
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         CancelOwned(b);
-        std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+        for (auto& list : callees_) {
+            std::replace(list.begin(), list.end(), b, static_cast<Behaviour*>(nullptr));
+        }
+        calleeHoles_ = true;
     }
 }
 
@@ -276,9 +281,12 @@ void Application::DestroyNow(GameObject* g) {
         }
     }
     if (releasedBehaviour) {
-        for (Behaviour*& b : behaviours_) {
-            if (b && b->destroyed_) b = nullptr;
+        for (auto& list : callees_) {
+            for (Behaviour*& b : list) {
+                if (b && b->destroyed_) b = nullptr;
+            }
         }
+        calleeHoles_ = true;
     }
     g->transform_.Detach();
     for (GameObject* o : doomed) {
@@ -328,8 +336,11 @@ void Application::FlushDestroyed() {
             if (alive) DestroyNow(g);
         }
     }
-    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
-                      behaviours_.end());
+    if (calleeHoles_) {
+        calleeHoles_ = false;
+        for (auto& list : callees_)
+            list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    }
 }
 
 GameObject* Application::Find(std::string_view name) const {
@@ -524,6 +535,23 @@ void Application::RunHooks(Phase p) {
     for (size_t i = 0; i < list.size(); ++i) Guard("engine hook", nullptr, list[i]);
 }
 
+template <class Callback>
+void Application::CallEach(Callees which, unsigned char emptyBit, const char* what,
+                           Callback callback) {
+    std::vector<Behaviour*>& list = callees_[which];
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (!b) continue;
+        if (b->emptyCallbacks_ & emptyBit) {
+            list[i] = nullptr;
+            calleeHoles_ = true;
+            continue;
+        }
+        if (b->live_ && b->started_) Guard(what, b, [&] { callback(b); });
+    }
+}
+
 void Application::Step(double dt) {
     Application* saved = g_current;
     g_current = this;
@@ -542,11 +570,8 @@ void Application::Step(double dt) {
     while (fixedAccUs_ >= kFixedStepUs) {
         fixedAccUs_ -= kFixedStepUs;
         inFixedStep_ = true;
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->live_ && b->started_) Guard("FixedUpdate", b, [b] { b->FixedUpdate(); });
-        }
+        CallEach(kToFixedUpdate, Behaviour::kEmptyFixedUpdate, "FixedUpdate",
+                 [](Behaviour* b) { b->FixedUpdate(); });
         RunHooks(Phase::Physics);
         inFixedStep_ = false;
     }
@@ -556,32 +581,26 @@ void Application::Step(double dt) {
     RunSequences();
     RunHooks(Phase::Tweens);
     RunHooks(Phase::Navigation);
-    {
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->live_ && b->started_) Guard("LateUpdate", b, [b] { b->LateUpdate(); });
-        }
-    }
+    CallEach(kToLateUpdate, Behaviour::kEmptyLateUpdate, "LateUpdate",
+             [](Behaviour* b) { b->LateUpdate(); });
     RunHooks(Phase::Render);
     FlushDestroyed();
     g_current = saved ? saved : this;
 }
 
 void Application::RunStartsAndUpdates() {
-    size_t n = behaviours_.size();
+    std::vector<Behaviour*>& toStart = callees_[kToStart];
+    const size_t n = toStart.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->live_ && !b->started_) {
+        Behaviour* b = toStart[i];
+        if (b && b->live_) {
+            toStart[i] = nullptr;
+            calleeHoles_ = true;
             b->started_ = true;
             Guard("Start", b, [b] { b->Start(); });
         }
     }
-    n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->live_ && b->started_) Guard("Update", b, [b] { b->Update(); });
-    }
+    CallEach(kToUpdate, Behaviour::kEmptyUpdate, "Update", [](Behaviour* b) { b->Update(); });
 }
 
 void Application::RunDelayedCalls() {

@@ -11,8 +11,9 @@
 //   5. Tween hooks, then Navigation hooks
 //   6. LateUpdate
 //   7. Render hooks (windowed only); objects destroyed during the frame are freed
-// Costs: a frame is linear in the number of live behaviours plus pending delayed calls and
-// sequences; lookups by name or tag are linear in the number of objects.
+// Costs: a frame is linear in the behaviours that override a frame callback (those that do
+// not are called once, then dropped from its list) and those not started yet, plus pending
+// delayed calls and sequences; lookups by name or tag are linear in the number of objects.
 #pragma once
 
 #include <cstdint>
@@ -267,7 +268,18 @@ class Application {
     bool inFixedStep_ = false;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;  // creation order; null once released
+    // The behaviours each frame callback goes to, in creation order: those not started yet
+    // (an entry leaves once Start has run) and those of FixedUpdate, Update and LateUpdate (an
+    // entry leaves once the behaviour is found not to override the callback). Null once
+    // released or left; the holes are closed at the end of the frame.
+    enum Callees { kToStart, kToFixedUpdate, kToUpdate, kToLateUpdate, kCalleeLists };
+    std::vector<Behaviour*> callees_[kCalleeLists];
+    bool calleeHoles_ = false;
+    // Calls `callback` on each behaviour of list `which` that is live and started, by index up
+    // to the count at the start (behaviours made meanwhile wait for the next frame); drops
+    // those whose callback is Behaviour's empty one (`emptyBit`).
+    template <class Callback>
+    void CallEach(Callees which, unsigned char emptyBit, const char* what, Callback callback);
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     std::vector<std::pair<int64_t, Ref<GameObject>>> timedDestroy_;

@@ -97,9 +97,6 @@ class Behaviour : public Component {
     ~Behaviour() override;
 
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
     // Trigger messages from the physics step, for this object's colliders or the other's.
     virtual void OnTriggerEnter(Collider* /*other*/) {}
     virtual void OnTriggerExit(Collider* /*other*/) {}
@@ -131,6 +128,15 @@ class Behaviour : public Component {
 
   private:
     friend class Application;
+    // The frame callbacks, overridden by the behaviours that need them. Only the application
+    // calls them: the ones here are empty and note that they ran, so the frame loop drops a
+    // behaviour from the callback's list after its first call instead of calling it every
+    // frame (an override cannot call these, being private, so the note means "not overridden").
+    virtual void Update() { emptyCallbacks_ |= kEmptyUpdate; }
+    virtual void FixedUpdate() { emptyCallbacks_ |= kEmptyFixedUpdate; }
+    virtual void LateUpdate() { emptyCallbacks_ |= kEmptyLateUpdate; }
+    static constexpr unsigned char kEmptyUpdate = 1, kEmptyFixedUpdate = 2, kEmptyLateUpdate = 4;
+    unsigned char emptyCallbacks_ = 0;
     bool started_ = false;
     std::vector<std::pair<std::string, std::function<void()>>> handlers_;
 };
