@@ -1,6 +1,7 @@
 #include "engine/core/Application.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/core/BlockPool.h"
@@ -59,7 +60,7 @@ Application::~Application() {
     }
     sequences_.clear();
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
-        for (auto& [k, v] : services_) {
+        for (auto& v : services_) {
             if (v.get() == *it) {
                 v.reset();
                 break;
@@ -68,6 +69,11 @@ Application::~Application() {
     }
     services_.clear();
     g_current = saved == this ? previous_ : saved;
+}
+
+size_t Application::NextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1);
 }
 
 Application& Application::Current() {

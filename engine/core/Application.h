@@ -22,7 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -175,17 +175,21 @@ class Application {
     void AddHook(Phase phase, std::function<void()> hook);
     template <class T>
     T& GetService() {
-        auto& slot = services_[typeid(T)];
-        if (!slot) {
-            slot = std::make_unique<T>(*this);
-            serviceOrder_.push_back(slot.get());
-        }
-        return static_cast<T&>(*slot);
+        const size_t slot = ServiceSlot<T>();
+        if (slot < services_.size() && services_[slot]) return static_cast<T&>(*services_[slot]);
+        // Made before it is stored: its constructor may make other services, which can move
+        // the list (and finds none of this type meanwhile).
+        auto made = std::make_unique<T>(*this);
+        T& service = *made;
+        if (slot >= services_.size()) services_.resize(slot + 1);
+        services_[slot] = std::move(made);
+        serviceOrder_.push_back(&service);
+        return service;
     }
     template <class T>
     T* FindService() const {
-        auto it = services_.find(typeid(T));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t slot = ServiceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot].get()) : nullptr;
     }
 
     // ---- the rest of the platform
@@ -233,6 +237,14 @@ class Application {
         bool dead = false;
     };
 
+    // Each service type's place in `services_`, the same in every application, handed out on
+    // first use.
+    static size_t NextServiceSlot();
+    template <class T>
+    static size_t ServiceSlot() {
+        static const size_t slot = NextServiceSlot();
+        return slot;
+    }
     static std::string AssetKey(const std::type_info& t, const std::string& path) {
         return std::string(t.name()) + '|' + path;
     }
@@ -312,7 +324,7 @@ class Application {
 
     // A deque: a hook may add hooks (a service made on first use) without moving the others.
     std::deque<std::function<void()>> hooks_[static_cast<int>(Phase::Count)];
-    std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
+    std::vector<std::unique_ptr<Service>> services_;  // by ServiceSlot; null: not made
     std::vector<Service*> serviceOrder_;
 };
 
