@@ -29,11 +29,17 @@ int RandomRange(int a, int b) {
     return eng::Application::Current().random().Range(a, b);
 }
 
-// A tip about a hider: its name and what befell it, built in one buffer kept for the run.
+// A tip about a hider: its name and what befell it, built in one buffer kept for the run, with
+// room for the longest tip made at start-up rather than at the first tip in play.
+std::string g_tipLine = [] {
+    std::string line;
+    line.reserve(128);
+    return line;
+}();
+
 void ShowTip(const std::string& who, const char* what) {
-    static std::string line;
-    line.assign(who).append(what);
-    if (GameManager::Instance) GameManager::Instance->ShowMissonTips(line);
+    g_tipLine.assign(who).append(what);
+    if (GameManager::Instance) GameManager::Instance->ShowMissonTips(g_tipLine);
 }
 
 void PlayEffect(const std::string& name, float volume) {
