@@ -10,7 +10,9 @@
 // Unknown parameter or state names are skipped (logged at debug level: the game writes some
 // parameters every frame). Deactivating the object pauses it; re-activating starts it again
 // from the default state, keeping the parameter values.
-// Cost: per frame, linear in the controller's transitions and events (a handful each).
+// Cost: per frame, linear in the controller's transitions and events (a handful each); in a
+// frame where no value that a condition reads has changed, only in the state's events and the
+// transitions waiting for their exit time.
 #pragma once
 
 #include <memory>
@@ -89,6 +91,17 @@ class Animator : public ClonableComponent<Animator> {
         double at;     // seconds into the state
         size_t event;  // index in the controller's events
     };
+
+    // What the last full look at the transitions found when it took none: the values then,
+    // and the transitions whose conditions held but whose exit time had not come, in their
+    // order. While the values the conditions read stay the same, in the same play of the same
+    // state of the same controller, only those can go, so only their exit times are asked.
+    bool SameTestedValues(const AnimatorController::Resolved& r) const;
+    std::vector<Value> checkedValues_;
+    std::vector<size_t> waiting_;
+    unsigned checkedPlay_ = 0;
+    uint64_t checkedEdits_ = 0;
+    bool checked_ = false;
 
     AnimationSystem* system_ = nullptr;
     std::vector<DueEvent> dueEvents_;  // scratch of FireEvents
