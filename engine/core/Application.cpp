@@ -532,13 +532,17 @@ void Application::ProcessSceneLoad() {
 // ---------------------------------------------------------------- the frame
 
 void Application::AddHook(Phase phase, std::function<void()> hook) {
-    hooks_[static_cast<int>(phase)].push_back(std::move(hook));
+    hooks_[static_cast<int>(phase)].push_back(
+        std::make_unique<std::function<void()>>(std::move(hook)));
 }
 
 void Application::RunHooks(Phase p) {
     auto& list = hooks_[static_cast<int>(p)];
-    // By index: a hook may add hooks, which the deque appends without moving this one.
-    for (size_t i = 0; i < list.size(); ++i) Guard("engine hook", nullptr, list[i]);
+    // By index: a hook may add hooks, which join the list without moving this one.
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::function<void()>& hook = *list[i];
+        Guard("engine hook", nullptr, hook);
+    }
 }
 
 template <class Callback>

@@ -17,7 +17,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -322,8 +321,9 @@ class Application {
     std::map<std::string, TemplateBuilder> templates_;
     std::unordered_map<std::string, std::shared_ptr<void>> assets_;
 
-    // A deque: a hook may add hooks (a service made on first use) without moving the others.
-    std::deque<std::function<void()>> hooks_[static_cast<int>(Phase::Count)];
+    // Each hook in a block of its own: a hook may add hooks (a service made on first use),
+    // which may move the list but not the hook that is running.
+    std::vector<std::unique_ptr<std::function<void()>>> hooks_[static_cast<int>(Phase::Count)];
     std::vector<std::unique_ptr<Service>> services_;  // by ServiceSlot; null: not made
     std::vector<Service*> serviceOrder_;
 };
