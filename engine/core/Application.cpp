@@ -43,6 +43,7 @@ Application::Application(AppConfig config) : config_(std::move(config)), random_
     // Room for the message targets of a few nested sends, so the first animation event that
     // reaches an object with many behaviours grows no list.
     messageTargets_.reserve(kMessageTargetRoom);
+    for (auto& list : callees_) list.reserve(kCalleeRoom);
     spareSequences_.reserve(kSequenceRoom);
     for (int i = 0; i < kSpareSequences; ++i)
         spareSequences_.push_back(std::make_unique<RunningSequence>());
@@ -123,7 +124,8 @@ std::vector<GameObject*> Application::RootObjects() const {
 
 void Application::RegisterComponent(Component* c) {
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
-        for (auto& list : callees_) list.push_back(b);
+        b->order_ = behaviourOrder_++;
+        callees_[kToStart].push_back(b);
     }
     if (buildDepth_ > 0) {
         QueueSync(c);
@@ -607,6 +609,14 @@ void Application::RunStartsAndUpdates() {
             toStart[i] = nullptr;
             calleeHoles_ = true;
             b->started_ = true;
+            // Into the callbacks' lists at its place in creation order: usually the end, as
+            // behaviours mostly start in the order they were made.
+            for (int which : {kToFixedUpdate, kToUpdate, kToLateUpdate}) {
+                std::vector<Behaviour*>& list = callees_[which];
+                size_t at = list.size();
+                while (at > 0 && (!list[at - 1] || list[at - 1]->order_ > b->order_)) --at;
+                list.insert(list.begin() + static_cast<long>(at), b);
+            }
             Guard("Start", b, [b] { b->Start(); });
         }
     }

@@ -280,12 +280,15 @@ class Application {
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     // The behaviours each frame callback goes to, in creation order: those not started yet
-    // (an entry leaves once Start has run) and those of FixedUpdate, Update and LateUpdate (an
-    // entry leaves once the behaviour is found not to override the callback). Null once
-    // released or left; the holes are closed at the end of the frame.
+    // (an entry leaves once Start has run), and the started ones for FixedUpdate, Update and
+    // LateUpdate (joining when they start, so a behaviour on an object never active costs
+    // those nothing; an entry leaves once the behaviour is found not to override the
+    // callback). Null once released or left; the holes are closed at the end of the frame.
     enum Callees { kToStart, kToFixedUpdate, kToUpdate, kToLateUpdate, kCalleeLists };
     std::vector<Behaviour*> callees_[kCalleeLists];
+    static constexpr size_t kCalleeRoom = 256;
     bool calleeHoles_ = false;
+    uint64_t behaviourOrder_ = 0;  // creation order of the next behaviour
     // Calls `callback` on each behaviour of list `which` that is live and started, by index up
     // to the count at the start (behaviours made meanwhile wait for the next frame); drops
     // those whose callback is Behaviour's empty one (`emptyBit`).

@@ -7,6 +7,7 @@
 // waits for the first activation. Start runs once before the first Update.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -138,6 +139,7 @@ class Behaviour : public Component {
     static constexpr unsigned char kEmptyUpdate = 1, kEmptyFixedUpdate = 2, kEmptyLateUpdate = 4;
     unsigned char emptyCallbacks_ = 0;
     bool started_ = false;
+    uint64_t order_ = 0;  // creation order among the application's behaviours
     std::vector<std::pair<std::string, std::function<void()>>> handlers_;
 };
 
