@@ -60,7 +60,7 @@ void Animator::ResetValues() {
     }
 }
 
-bool Animator::Bind() {
+bool Animator::Rebind() {
     const AnimatorController* c = controller.get();
     if (!c) return false;
     if (c != bound_ || boundLife_.expired()) {

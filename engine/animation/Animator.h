@@ -73,8 +73,17 @@ class Animator : public ClonableComponent<Animator> {
         int i = 0;
         bool b = false;
     };
-    // Values sized to the controller; a new controller starts from its defaults.
-    bool Bind();
+    // Values sized to the controller; a new controller starts from its defaults. The usual
+    // case, asked at every call, stays inline: the controller bound before, still alive, with
+    // as many parameters as values and a state of its own.
+    bool Bind() {
+        const AnimatorController* c = controller.get();
+        if (c && c == bound_ && !boundLife_.expired() && values_.size() == c->parameters().size() &&
+            state_ >= 0 && static_cast<size_t>(state_) < c->states().size())
+            return true;
+        return Rebind();
+    }
+    bool Rebind();
     void ResetValues();
     int Param(std::string_view name, const char* op) const;
     void Enter(int state, float normalizedTime);
