@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/animation/AnimationSystem.h"
@@ -50,6 +51,7 @@ void Animator::OnDisable() {
 
 void Animator::ResetValues() {
     const auto& ps = bound_->parameters();
+    checked_ = false;
     values_.assign(ps.size(), Value{});
     for (size_t i = 0; i < ps.size(); ++i) {
         values_[i].f = ps[i].defaultFloat;
@@ -58,14 +60,16 @@ void Animator::ResetValues() {
     }
 }
 
-bool Animator::Bind() {
+bool Animator::Rebind() {
     const AnimatorController* c = controller.get();
     if (!c) return false;
     if (c != bound_ || boundLife_.expired()) {
         bound_ = c;
         boundLife_ = controller;
-        // Room for a frame's firings, so the first event in play grows no list.
+        // Room for a frame's firings and the transitions' look, so play grows no list.
         dueEvents_.reserve(kDueEventRoom);
+        checkedValues_.reserve(c->parameters().size());
+        waiting_.reserve(c->transitions().size());
         ResetValues();
         state_ = -1;
     } else if (values_.size() != c->parameters().size()) {
@@ -306,10 +310,32 @@ void Animator::TakeTransition(const AnimatorTransition& t, const int* parameters
     Enter(target, 0.0f);
 }
 
+bool Animator::SameTestedValues(const AnimatorController::Resolved& r) const {
+    for (const size_t i : r.testedParameters) {
+        const Value& now = values_[i];
+        const Value& then = checkedValues_[i];
+        if (std::memcmp(&now.f, &then.f, sizeof now.f) != 0 || now.i != then.i || now.b != then.b)
+            return false;
+    }
+    return true;
+}
+
 bool Animator::EvaluateTransitions() {
     const auto& ts = bound_->transitions();
     const AnimatorController::Resolved& r = bound_->resolved();
     using Resolved = AnimatorController::Resolved;
+    if (checked_ && checkedPlay_ == playSerial_ && checkedEdits_ == r.edits &&
+        SameTestedValues(r)) {
+        for (const size_t n : waiting_) {
+            const AnimatorTransition& t = ts[n];
+            if (!ExitTimeReached(t)) continue;
+            const Resolved::Transition& rt = r.transitions[n];
+            TakeTransition(t, r.conditionParameters.data() + rt.firstCondition, rt.to);
+            return true;
+        }
+        return false;
+    }
+    waiting_.clear();
     // Those from any state first, then those from the current one, each in their order.
     static const std::vector<size_t> kNone;
     const std::vector<size_t>* passes[2] = {
@@ -325,11 +351,19 @@ bool Animator::EvaluateTransitions() {
             if (target < 0) continue;
             if (anyState && target == state_ && !t.canTransitionToSelf) continue;
             const int* parameters = r.conditionParameters.data() + rt.firstCondition;
-            if (!ConditionsHold(t, parameters) || !ExitTimeReached(t)) continue;
+            if (!ConditionsHold(t, parameters)) continue;
+            if (!ExitTimeReached(t)) {
+                waiting_.push_back(n);
+                continue;
+            }
             TakeTransition(t, parameters, target);
             return true;
         }
     }
+    checkedValues_.assign(values_.begin(), values_.end());
+    checkedPlay_ = playSerial_;
+    checkedEdits_ = r.edits;
+    checked_ = true;
     return false;
 }
 
@@ -353,7 +387,8 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::FireEvents(double from, double to) {
-    if (to <= from) return;
+    const std::vector<size_t>& stateEvents = bound_->resolved().events[static_cast<size_t>(state_)];
+    if (to <= from || stateEvents.empty()) return;
     const AnimatorStateDef& def = bound_->states()[static_cast<size_t>(state_)];
     const double d = StateDuration();
     // The due firings go on this animator's scratch list above what an outer call holds (a
@@ -361,7 +396,7 @@ void Animator::FireEvents(double from, double to) {
     std::vector<DueEvent>& due = dueEvents_;
     const size_t base = due.size();
     const auto& events = bound_->events();
-    for (size_t i : bound_->resolved().events[static_cast<size_t>(state_)]) {
+    for (size_t i : stateEvents) {
         const AnimationEventDef& e = events[i];
         if (!std::isfinite(e.time) || e.time < 0.0f) continue;
         const double local = e.normalized ? static_cast<double>(e.time) * d : e.time;

@@ -10,7 +10,9 @@
 // Unknown parameter or state names are skipped (logged at debug level: the game writes some
 // parameters every frame). Deactivating the object pauses it; re-activating starts it again
 // from the default state, keeping the parameter values.
-// Cost: per frame, linear in the controller's transitions and events (a handful each).
+// Cost: per frame, linear in the controller's transitions and events (a handful each); in a
+// frame where no value that a condition reads has changed, only in the state's events and the
+// transitions waiting for their exit time.
 #pragma once
 
 #include <memory>
@@ -71,8 +73,17 @@ class Animator : public ClonableComponent<Animator> {
         int i = 0;
         bool b = false;
     };
-    // Values sized to the controller; a new controller starts from its defaults.
-    bool Bind();
+    // Values sized to the controller; a new controller starts from its defaults. The usual
+    // case, asked at every call, stays inline: the controller bound before, still alive, with
+    // as many parameters as values and a state of its own.
+    bool Bind() {
+        const AnimatorController* c = controller.get();
+        if (c && c == bound_ && !boundLife_.expired() && values_.size() == c->parameters().size() &&
+            state_ >= 0 && static_cast<size_t>(state_) < c->states().size())
+            return true;
+        return Rebind();
+    }
+    bool Rebind();
     void ResetValues();
     int Param(std::string_view name, const char* op) const;
     void Enter(int state, float normalizedTime);
@@ -89,6 +100,17 @@ class Animator : public ClonableComponent<Animator> {
         double at;     // seconds into the state
         size_t event;  // index in the controller's events
     };
+
+    // What the last full look at the transitions found when it took none: the values then,
+    // and the transitions whose conditions held but whose exit time had not come, in their
+    // order. While the values the conditions read stay the same, in the same play of the same
+    // state of the same controller, only those can go, so only their exit times are asked.
+    bool SameTestedValues(const AnimatorController::Resolved& r) const;
+    std::vector<Value> checkedValues_;
+    std::vector<size_t> waiting_;
+    unsigned checkedPlay_ = 0;
+    uint64_t checkedEdits_ = 0;
+    bool checked_ = false;
 
     AnimationSystem* system_ = nullptr;
     std::vector<DueEvent> dueEvents_;  // scratch of FireEvents

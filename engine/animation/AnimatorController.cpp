@@ -1,5 +1,6 @@
 #include "engine/animation/AnimatorController.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace eng {
@@ -128,6 +129,14 @@ const AnimatorController::Resolved& AnimatorController::resolved() const {
         for (const AnimatorCondition& c : t.conditions)
             r.conditionParameters.push_back(FindParameter(c.parameter));
         r.transitions.push_back(rt);
+    }
+    r.testedParameters.clear();
+    for (const int i : r.conditionParameters) {
+        const size_t p = static_cast<size_t>(i);
+        if (i >= 0 && std::find(r.testedParameters.begin(), r.testedParameters.end(), p) ==
+                          r.testedParameters.end()) {
+            r.testedParameters.push_back(p);
+        }
     }
     r.fromAnyState.clear();
     r.fromState.assign(states_.size(), {});

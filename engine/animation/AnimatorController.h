@@ -122,6 +122,8 @@ class AnimatorController {
         // The transitions from any state, and per state those from it: indices, in order.
         std::vector<size_t> fromAnyState;
         std::vector<std::vector<size_t>> fromState;
+        // The parameters some condition reads, each once.
+        std::vector<size_t> testedParameters;
         uint64_t edits = 0;
     };
     const Resolved& resolved() const;

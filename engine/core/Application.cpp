@@ -1,6 +1,7 @@
 #include "engine/core/Application.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/core/BlockPool.h"
@@ -42,6 +43,7 @@ Application::Application(AppConfig config) : config_(std::move(config)), random_
     // Room for the message targets of a few nested sends, so the first animation event that
     // reaches an object with many behaviours grows no list.
     messageTargets_.reserve(kMessageTargetRoom);
+    for (auto& list : callees_) list.reserve(kCalleeRoom);
     spareSequences_.reserve(kSequenceRoom);
     for (int i = 0; i < kSpareSequences; ++i)
         spareSequences_.push_back(std::make_unique<RunningSequence>());
@@ -59,7 +61,7 @@ Application::~Application() {
     }
     sequences_.clear();
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
-        for (auto& [k, v] : services_) {
+        for (auto& v : services_) {
             if (v.get() == *it) {
                 v.reset();
                 break;
@@ -68,6 +70,11 @@ Application::~Application() {
     }
     services_.clear();
     g_current = saved == this ? previous_ : saved;
+}
+
+size_t Application::NextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1);
 }
 
 Application& Application::Current() {
@@ -116,7 +123,10 @@ std::vector<GameObject*> Application::RootObjects() const {
 }
 
 void Application::RegisterComponent(Component* c) {
-    if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours_.push_back(b);
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        b->order_ = behaviourOrder_++;
+        callees_[kToStart].push_back(b);
+    }
     if (buildDepth_ > 0) {
         QueueSync(c);
     } else {
@@ -232,7 +242,10 @@ void Application::ReleaseComponent(Component* c) {
     if (c->awoken_) Guard("OnDestroy", c, [c] { c->OnDestroy(); });
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         CancelOwned(b);
-        std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+        for (auto& list : callees_) {
+            std::replace(list.begin(), list.end(), b, static_cast<Behaviour*>(nullptr));
+        }
+        calleeHoles_ = true;
     }
 }
 
@@ -276,9 +289,12 @@ void Application::DestroyNow(GameObject* g) {
         }
     }
     if (releasedBehaviour) {
-        for (Behaviour*& b : behaviours_) {
-            if (b && b->destroyed_) b = nullptr;
+        for (auto& list : callees_) {
+            for (Behaviour*& b : list) {
+                if (b && b->destroyed_) b = nullptr;
+            }
         }
+        calleeHoles_ = true;
     }
     g->transform_.Detach();
     for (GameObject* o : doomed) {
@@ -328,8 +344,11 @@ void Application::FlushDestroyed() {
             if (alive) DestroyNow(g);
         }
     }
-    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
-                      behaviours_.end());
+    if (calleeHoles_) {
+        calleeHoles_ = false;
+        for (auto& list : callees_)
+            list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    }
 }
 
 GameObject* Application::Find(std::string_view name) const {
@@ -515,13 +534,34 @@ void Application::ProcessSceneLoad() {
 // ---------------------------------------------------------------- the frame
 
 void Application::AddHook(Phase phase, std::function<void()> hook) {
-    hooks_[static_cast<int>(phase)].push_back(std::move(hook));
+    hooks_[static_cast<int>(phase)].push_back(
+        std::make_unique<std::function<void()>>(std::move(hook)));
 }
 
 void Application::RunHooks(Phase p) {
     auto& list = hooks_[static_cast<int>(p)];
-    // By index: a hook may add hooks, which the deque appends without moving this one.
-    for (size_t i = 0; i < list.size(); ++i) Guard("engine hook", nullptr, list[i]);
+    // By index: a hook may add hooks, which join the list without moving this one.
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::function<void()>& hook = *list[i];
+        Guard("engine hook", nullptr, hook);
+    }
+}
+
+template <class Callback>
+void Application::CallEach(Callees which, unsigned char emptyBit, const char* what,
+                           Callback callback) {
+    std::vector<Behaviour*>& list = callees_[which];
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (!b) continue;
+        if (b->emptyCallbacks_ & emptyBit) {
+            list[i] = nullptr;
+            calleeHoles_ = true;
+            continue;
+        }
+        if (b->live_ && b->started_) Guard(what, b, [&] { callback(b); });
+    }
 }
 
 void Application::Step(double dt) {
@@ -542,11 +582,8 @@ void Application::Step(double dt) {
     while (fixedAccUs_ >= kFixedStepUs) {
         fixedAccUs_ -= kFixedStepUs;
         inFixedStep_ = true;
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->live_ && b->started_) Guard("FixedUpdate", b, [b] { b->FixedUpdate(); });
-        }
+        CallEach(kToFixedUpdate, Behaviour::kEmptyFixedUpdate, "FixedUpdate",
+                 [](Behaviour* b) { b->FixedUpdate(); });
         RunHooks(Phase::Physics);
         inFixedStep_ = false;
     }
@@ -556,32 +593,34 @@ void Application::Step(double dt) {
     RunSequences();
     RunHooks(Phase::Tweens);
     RunHooks(Phase::Navigation);
-    {
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->live_ && b->started_) Guard("LateUpdate", b, [b] { b->LateUpdate(); });
-        }
-    }
+    CallEach(kToLateUpdate, Behaviour::kEmptyLateUpdate, "LateUpdate",
+             [](Behaviour* b) { b->LateUpdate(); });
     RunHooks(Phase::Render);
     FlushDestroyed();
     g_current = saved ? saved : this;
 }
 
 void Application::RunStartsAndUpdates() {
-    size_t n = behaviours_.size();
+    std::vector<Behaviour*>& toStart = callees_[kToStart];
+    const size_t n = toStart.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->live_ && !b->started_) {
+        Behaviour* b = toStart[i];
+        if (b && b->live_) {
+            toStart[i] = nullptr;
+            calleeHoles_ = true;
             b->started_ = true;
+            // Into the callbacks' lists at its place in creation order: usually the end, as
+            // behaviours mostly start in the order they were made.
+            for (int which : {kToFixedUpdate, kToUpdate, kToLateUpdate}) {
+                std::vector<Behaviour*>& list = callees_[which];
+                size_t at = list.size();
+                while (at > 0 && (!list[at - 1] || list[at - 1]->order_ > b->order_)) --at;
+                list.insert(list.begin() + static_cast<long>(at), b);
+            }
             Guard("Start", b, [b] { b->Start(); });
         }
     }
-    n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->live_ && b->started_) Guard("Update", b, [b] { b->Update(); });
-    }
+    CallEach(kToUpdate, Behaviour::kEmptyUpdate, "Update", [](Behaviour* b) { b->Update(); });
 }
 
 void Application::RunDelayedCalls() {

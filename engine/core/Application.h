@@ -11,17 +11,17 @@
 //   5. Tween hooks, then Navigation hooks
 //   6. LateUpdate
 //   7. Render hooks (windowed only); objects destroyed during the frame are freed
-// Costs: a frame is linear in the number of live behaviours plus pending delayed calls and
-// sequences; lookups by name or tag are linear in the number of objects.
+// Costs: a frame is linear in the behaviours that override a frame callback (those that do
+// not are called once, then dropped from its list) and those not started yet, plus pending
+// delayed calls and sequences; lookups by name or tag are linear in the number of objects.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -174,17 +174,21 @@ class Application {
     void AddHook(Phase phase, std::function<void()> hook);
     template <class T>
     T& GetService() {
-        auto& slot = services_[typeid(T)];
-        if (!slot) {
-            slot = std::make_unique<T>(*this);
-            serviceOrder_.push_back(slot.get());
-        }
-        return static_cast<T&>(*slot);
+        const size_t slot = ServiceSlot<T>();
+        if (slot < services_.size() && services_[slot]) return static_cast<T&>(*services_[slot]);
+        // Made before it is stored: its constructor may make other services, which can move
+        // the list (and finds none of this type meanwhile).
+        auto made = std::make_unique<T>(*this);
+        T& service = *made;
+        if (slot >= services_.size()) services_.resize(slot + 1);
+        services_[slot] = std::move(made);
+        serviceOrder_.push_back(&service);
+        return service;
     }
     template <class T>
     T* FindService() const {
-        auto it = services_.find(typeid(T));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t slot = ServiceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot].get()) : nullptr;
     }
 
     // ---- the rest of the platform
@@ -232,6 +236,14 @@ class Application {
         bool dead = false;
     };
 
+    // Each service type's place in `services_`, the same in every application, handed out on
+    // first use.
+    static size_t NextServiceSlot();
+    template <class T>
+    static size_t ServiceSlot() {
+        static const size_t slot = NextServiceSlot();
+        return slot;
+    }
     static std::string AssetKey(const std::type_info& t, const std::string& path) {
         return std::string(t.name()) + '|' + path;
     }
@@ -267,7 +279,21 @@ class Application {
     bool inFixedStep_ = false;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;  // creation order; null once released
+    // The behaviours each frame callback goes to, in creation order: those not started yet
+    // (an entry leaves once Start has run), and the started ones for FixedUpdate, Update and
+    // LateUpdate (joining when they start, so a behaviour on an object never active costs
+    // those nothing; an entry leaves once the behaviour is found not to override the
+    // callback). Null once released or left; the holes are closed at the end of the frame.
+    enum Callees { kToStart, kToFixedUpdate, kToUpdate, kToLateUpdate, kCalleeLists };
+    std::vector<Behaviour*> callees_[kCalleeLists];
+    static constexpr size_t kCalleeRoom = 256;
+    bool calleeHoles_ = false;
+    uint64_t behaviourOrder_ = 0;  // creation order of the next behaviour
+    // Calls `callback` on each behaviour of list `which` that is live and started, by index up
+    // to the count at the start (behaviours made meanwhile wait for the next frame); drops
+    // those whose callback is Behaviour's empty one (`emptyBit`).
+    template <class Callback>
+    void CallEach(Callees which, unsigned char emptyBit, const char* what, Callback callback);
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     std::vector<std::pair<int64_t, Ref<GameObject>>> timedDestroy_;
@@ -298,9 +324,10 @@ class Application {
     std::map<std::string, TemplateBuilder> templates_;
     std::unordered_map<std::string, std::shared_ptr<void>> assets_;
 
-    // A deque: a hook may add hooks (a service made on first use) without moving the others.
-    std::deque<std::function<void()>> hooks_[static_cast<int>(Phase::Count)];
-    std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
+    // Each hook in a block of its own: a hook may add hooks (a service made on first use),
+    // which may move the list but not the hook that is running.
+    std::vector<std::unique_ptr<std::function<void()>>> hooks_[static_cast<int>(Phase::Count)];
+    std::vector<std::unique_ptr<Service>> services_;  // by ServiceSlot; null: not made
     std::vector<Service*> serviceOrder_;
 };
 

@@ -7,6 +7,7 @@
 // waits for the first activation. Start runs once before the first Update.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -97,9 +98,6 @@ class Behaviour : public Component {
     ~Behaviour() override;
 
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
     // Trigger messages from the physics step, for this object's colliders or the other's.
     virtual void OnTriggerEnter(Collider* /*other*/) {}
     virtual void OnTriggerExit(Collider* /*other*/) {}
@@ -131,7 +129,17 @@ class Behaviour : public Component {
 
   private:
     friend class Application;
+    // The frame callbacks, overridden by the behaviours that need them. Only the application
+    // calls them: the ones here are empty and note that they ran, so the frame loop drops a
+    // behaviour from the callback's list after its first call instead of calling it every
+    // frame (an override cannot call these, being private, so the note means "not overridden").
+    virtual void Update() { emptyCallbacks_ |= kEmptyUpdate; }
+    virtual void FixedUpdate() { emptyCallbacks_ |= kEmptyFixedUpdate; }
+    virtual void LateUpdate() { emptyCallbacks_ |= kEmptyLateUpdate; }
+    static constexpr unsigned char kEmptyUpdate = 1, kEmptyFixedUpdate = 2, kEmptyLateUpdate = 4;
+    unsigned char emptyCallbacks_ = 0;
     bool started_ = false;
+    uint64_t order_ = 0;  // creation order among the application's behaviours
     std::vector<std::pair<std::string, std::function<void()>>> handlers_;
 };
 

@@ -32,6 +32,19 @@ class Canvas : public ClonableComponent<Canvas> {
     bool isRootCanvas() const;
 
     void Awake() override;
+
+  private:
+    // The scale and size worked out last, with the fields they came from: the UI reads them
+    // many times a frame while the window keeps its size.
+    struct Fit {
+        Vec2 screen{}, reference{};
+        float match = 0.0f;
+        float scale = 1.0f;
+        Vec2 size{};
+        bool made = false;
+    };
+    const Fit& Fitted() const;
+    mutable Fit fit_;
 };
 
 }  // namespace eng::ui

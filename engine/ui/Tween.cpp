@@ -247,6 +247,7 @@ int KillTweens(const Transform* target, bool complete) {
 // ---- service
 
 TweenService::TweenService(Application& app) : app_(app) {
+    killing_.reserve(kKillingRoom);
     app.AddHook(Phase::Tweens, [this] { Advance(); });
 }
 
@@ -267,11 +268,19 @@ void TweenService::Add(std::shared_ptr<detail::TweenState> state) {
 }
 
 int TweenService::Kill(const void* target, bool complete) {
+    // Completion callbacks may start new tweens or kill others: walk a copy of the target's
+    // live tweens (a tween that has ended never runs again, and its target never changes),
+    // kept on a list that nested kills stack onto and that keeps its room between calls.
+    std::vector<std::shared_ptr<detail::TweenState>>& mine = killing_;
+    const size_t base = mine.size();
+    for (const auto& s : tweens_) {
+        if (s->active && s->target == target) mine.push_back(s);
+    }
+    const size_t end = mine.size();
     int n = 0;
-    // Completion callbacks may start new tweens: walk a copy.
-    auto tweens = tweens_;
-    for (auto& s : tweens) {
-        if (!s->active || s->target != target) continue;
+    for (size_t i = base; i < end; ++i) {
+        detail::TweenState* s = mine[i].get();
+        if (!s->active) continue;
         ++n;
         if (complete && !s->TargetGone()) {
             s->Finish();
@@ -279,6 +288,7 @@ int TweenService::Kill(const void* target, bool complete) {
             s->active = false;
         }
     }
+    mine.resize(base);
     return n;
 }
 

@@ -101,6 +101,9 @@ class TweenService : public Service {
     void Advance();
     Application& app_;
     std::vector<std::shared_ptr<detail::TweenState>> tweens_;
+    // The tweens a Kill is ending (nested kills stack theirs above), with room made up front.
+    std::vector<std::shared_ptr<detail::TweenState>> killing_;
+    static constexpr size_t kKillingRoom = 16;
     bool advancing_ = false;
 };
 

@@ -10,8 +10,18 @@ void LightTimer::Start() {
     if (auto* light = gameObject()->GetComponent<eng::Light>()) startIntensity = light->intensity;
 }
 
+eng::Light* LightTimer::Light() {
+    const uint64_t stamp = eng::GameObject::structureStamp();
+    if (!lightFound_ || lightStamp_ != stamp) {
+        light_ = gameObject()->GetComponent<eng::Light>();
+        lightStamp_ = stamp;
+        lightFound_ = true;
+    }
+    return light_;
+}
+
 void LightTimer::Update() {
-    auto* light = gameObject()->GetComponent<eng::Light>();
+    eng::Light* light = Light();
     if (!light || light->intensity <= 0) return;
     if (lifetime <= 0) lifetime = 0.1f;
     const float step = startIntensity * eng::Time::deltaTime() / lifetime;

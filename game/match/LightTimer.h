@@ -2,7 +2,13 @@
 // about `lifetime` seconds (the flash of an effect). A lifetime that is not above 0 becomes 0.1.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
+
+namespace eng {
+class Light;
+}
 
 class LightTimer : public eng::Behaviour {
   public:
@@ -11,4 +17,11 @@ class LightTimer : public eng::Behaviour {
 
     void Start() override;
     void Update() override;
+
+  private:
+    // The object's light, looked up again only after a component came or went somewhere.
+    eng::Light* Light();
+    eng::Light* light_ = nullptr;
+    uint64_t lightStamp_ = 0;
+    bool lightFound_ = false;
 };

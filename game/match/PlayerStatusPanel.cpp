@@ -70,6 +70,12 @@ AIPlayer* FsmAt(GameSys* gs, size_t index) {
 
 void PlayerStatusPanel::Start() {
     WindowManager::Start();
+    {
+        // Frames for the hit marks' clearing, made and dropped here so the block pool holds
+        // them when blows land in play: one an entry, and a second for quick blows.
+        eng::Sequence frames[kWarmHideFrames];
+        for (eng::Sequence& frame : frames) frame = HideAttacked(nullptr);
+    }
     playerStatusPanel = this;
     statusListener_ = EventListener::On<std::string>(
         PathData::Event_UpdatePlayerStatus,

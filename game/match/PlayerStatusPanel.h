@@ -97,6 +97,7 @@ class PlayerStatusPanel : public WindowManager {
     HitEnd& HitEndOf(eng::Transform* entry);
     std::vector<HitEnd> hitEnds_;
     eng::Sequence HideAttacked(eng::Transform* entry);
+    static constexpr int kWarmHideFrames = 8;
     EventListener::EventCallBack<std::string> statusListener_;
     bool subscribed_ = false;
 };

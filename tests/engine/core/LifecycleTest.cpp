@@ -60,6 +60,46 @@ TEST_F(LifecycleTest, AwakeWaitsForFirstActivationAndOnEnableRunsEveryTime) {
               (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable"}));
 }
 
+TEST_F(LifecycleTest, FrameCallbacksReachEveryOverriderInCreationOrder) {
+    // Behaviours without frame callbacks sit between those with them; one with them waits on
+    // an inactive object, one is made in the middle of play, one quiet one is destroyed.
+    struct Quiet : Behaviour {};
+    struct Full : Recorder {
+        using Recorder::Recorder;
+        void FixedUpdate() override { Log("Fixed"); }
+        void LateUpdate() override { Log("Late"); }
+    };
+    const double dt = 0.02;  // one fixed step a frame
+    app.CreateObject("a")->AddComponent<Recorder>("a");
+    GameObject* quiet = app.CreateObject("q1");
+    quiet->AddComponent<Quiet>();
+    GameObject* sleeper = app.CreateObject("b");
+    sleeper->SetActive(false);
+    sleeper->AddComponent<Full>("b");
+    app.CreateObject("q2")->AddComponent<Quiet>();
+    app.CreateObject("c")->AddComponent<Full>("c");
+    app.Step(dt);
+    app.Step(dt);
+    events.clear();
+    app.Step(dt);
+    EXPECT_EQ(events, (std::vector<std::string>{"c.Fixed", "a.Update", "c.Update", "c.Late"}));
+
+    events.clear();
+    app.Destroy(quiet);
+    sleeper->SetActive(true);
+    app.CreateObject("d")->AddComponent<Full>("d");
+    app.Step(dt);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"b.Awake", "b.OnEnable", "d.Awake", "d.OnEnable", "c.Fixed",
+                                        "b.Start", "d.Start", "a.Update", "b.Update", "c.Update",
+                                        "d.Update", "b.Late", "c.Late", "d.Late"}));
+    events.clear();
+    app.Step(dt);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"b.Fixed", "c.Fixed", "d.Fixed", "a.Update", "b.Update",
+                                        "c.Update", "d.Update", "b.Late", "c.Late", "d.Late"}));
+}
+
 TEST_F(LifecycleTest, BuildScopeDefersAwakeUntilFieldsAreSet) {
     struct Reads : Behaviour {
         int value = 0;

@@ -125,6 +125,26 @@ TEST_F(Tweens, KillStopsWithOrWithoutCompleting) {
     EXPECT_FLOAT_EQ(image->color.a, 0.3f);
 }
 
+TEST_F(Tweens, ACompletionThatKillsAgainEndsWhatItStartedAndWhatWasLeft) {
+    Image* other = MakeImage(app, &canvas->transform(), "other", 0, 0, 100, 10);
+    int bDone = 0, nested = -1;
+    Tween c;
+    Tween a = FillTo(image, 0.5f, 1.0f).OnComplete([&] {
+        c = FadeTo(image, 0.0f, 1.0f);
+        nested = KillTweens(image);
+    });
+    Tween b = FadeTo(image, 0.2f, 1.0f).OnComplete([&] { ++bDone; });
+    Tween keep = FadeTo(other, 0.0f, 1.0f);
+    EXPECT_EQ(KillTweens(image, true), 1) << "b was ended by the nested kill before its turn";
+    EXPECT_EQ(nested, 2);
+    EXPECT_TRUE(a.isComplete());
+    EXPECT_EQ(bDone, 0);
+    EXPECT_FALSE(b.isActive());
+    EXPECT_FALSE(c.isActive());
+    EXPECT_TRUE(keep.isActive());
+    EXPECT_EQ(TweenService::Get(app).activeCount(), 1u);
+}
+
 TEST_F(Tweens, LoopsRepeatAndYoyoEndsWhereItStarted) {
     image->color.a = 0;
     int done = 0;
