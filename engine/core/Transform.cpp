@@ -19,18 +19,28 @@ const std::vector<const Transform*>& TransformChanges::Take() {
     for (const Transform* t : changed_) t->queued_ = false;
     taken_.swap(changed_);
     changed_.clear();
+    // The last answer's room, for the next (it is no longer valid).
+    if (changed_.capacity() < reporters_) changed_.reserve(2 * reporters_);
     return taken_;
+}
+
+void TransformChanges::Joined() {
+    ++reporters_;
+    if (changed_.capacity() < reporters_) changed_.reserve(2 * reporters_);
 }
 
 Transform::~Transform() {
     Unqueue();
+    if (changes_) changes_->Left();
 }
 
 void Transform::MarkWatched(const std::shared_ptr<TransformChanges>& changes) const {
     watched_ = true;
     if (changes_ == changes) return;
     Unqueue();
+    if (changes_) changes_->Left();
     changes_ = changes;
+    if (changes_) changes_->Joined();
 }
 
 void Transform::Queue() const {
@@ -197,13 +207,12 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(Vec3 p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    Touch();
+    Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(Quat q) {
-    localRotation_ = parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q.Normalized();
-    Touch();
+    Assign(localRotation_,
+           parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q.Normalized());
 }
 
 void Transform::LookAt(Vec3 target, Vec3 up) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,13 @@ class TransformChanges {
 
   private:
     friend class Transform;
+    // A transform starts or stops reporting here. Each is listed at most once, so lists with
+    // room for all that report never grow in play (when a crowd that stood still moves).
+    void Joined();
+    void Left() { --reporters_; }
     std::vector<const Transform*> changed_;
     std::vector<const Transform*> taken_;
+    size_t reporters_ = 0;
 };
 
 class Transform {
@@ -59,18 +65,11 @@ class Transform {
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalPosition(Vec3 p) {
-        localPosition_ = p;
-        Touch();
-    }
-    void SetLocalRotation(Quat q) {
-        localRotation_ = q.Normalized();
-        Touch();
-    }
-    void SetLocalScale(Vec3 s) {
-        localScale_ = s;
-        Touch();
-    }
+    // Setting a pose to the very one held (bit for bit) is no change: no new stamp, nothing
+    // for a watcher to visit (a character standing still sets its pose every frame).
+    void SetLocalPosition(Vec3 p) { Assign(localPosition_, p); }
+    void SetLocalRotation(Quat q) { Assign(localRotation_, q.Normalized()); }
+    void SetLocalScale(Vec3 s) { Assign(localScale_, s); }
     Vec3 localEulerAngles() const;
     void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
 
@@ -128,6 +127,16 @@ class Transform {
             s_latestWatchedStamp = changeStamp_;
             if (changes_ && !queued_) Queue();
         }
+    }
+    void Assign(Vec3& field, Vec3 value) {
+        if (std::memcmp(&field, &value, sizeof(Vec3)) == 0) return;
+        field = value;
+        Touch();
+    }
+    void Assign(Quat& field, Quat value) {
+        if (std::memcmp(&field, &value, sizeof(Quat)) == 0) return;
+        field = value;
+        Touch();
     }
     void Queue() const;
     void Unqueue() const;

@@ -4,7 +4,9 @@
 // out afresh from the local poses gives.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,77 @@ TEST(TransformTest, WorldPoseFollowsEveryChangeOfTheHierarchy) {
     Transform* copiedMid = copy->transform().Find("Mid");
     ASSERT_NE(copiedMid, nullptr);
     ExpectFresh({copy, copiedMid->gameObject(), copiedMid->Find("Leaf")->gameObject()}, "a copy");
+}
+
+// A pose set to the one held, bit for bit, is no change (no stamp, not listed for a watcher);
+// any other value is, the smallest step or a zero's sign included. Under a turned and scaled
+// parent a world setter given the same world pose again works out the same local one.
+TEST(TransformTest, SettingTheSamePoseIsNoChange) {
+    Application app;
+    Transform& parent = app.CreateObject("Parent")->transform();
+    Transform& t = app.CreateObject("Child")->transform();
+    t.SetParent(&parent, false);
+    parent.SetPosition({1, 2, 3});
+    parent.SetRotation(Quat::Euler(0, 30, 0));
+    parent.SetLocalScale({2, 2, 2});
+    t.SetLocalPosition({0.5f, 0, 0});
+    t.SetLocalRotation(Quat::Euler(10, 0, 0));
+    auto changes = std::make_shared<TransformChanges>();
+    t.MarkWatched(changes);
+    changes->Take();
+
+    struct Set {
+        const char* name;
+        std::function<void()> same;
+        std::function<void()> other;
+    };
+    const Vec3 p = t.localPosition();
+    const Quat r = t.localRotation();
+    const Vec3 s = t.localScale();
+    const std::vector<Set> sets = {
+        {"local position", [&] { t.SetLocalPosition(p); },
+         [&] {
+             t.SetLocalPosition({std::nextafter(p.x, 1.0f), p.y, p.z});
+         }},
+        {"local rotation", [&] { t.SetLocalRotation(r); },
+         [&] { t.SetLocalRotation(Quat::Euler(10, 1, 0)); }},
+        {"local scale", [&] { t.SetLocalScale(s); },
+         [&] {
+             t.SetLocalScale({1, 1, 2});
+         }},
+        {"world position",
+         [&] {
+             t.SetPosition({4, 1, 2});
+         },
+         [&] {
+             t.SetPosition({4, 1.5f, 2});
+         }},
+        {"world rotation", [&] { t.SetRotation(Quat::Euler(0, 40, 5)); },
+         [&] { t.SetRotation(Quat::Euler(0, 0, 20)); }},
+        {"a zero's sign",
+         [&] {
+             t.SetLocalPosition({0, 0, 0});
+         },
+         [&] {
+             t.SetLocalPosition({-0.0f, 0, 0});
+         }},
+    };
+    using List = std::vector<const Transform*>;
+    for (const Set& set : sets) {
+        set.same();  // settles the pose the world setters work out
+        changes->Take();
+        const uint64_t stamp = t.changeStamp();
+        const Vec3 world = t.position();
+        set.same();
+        EXPECT_EQ(t.changeStamp(), stamp) << set.name;
+        EXPECT_EQ(changes->Take(), List{}) << set.name;
+        ExpectFresh({t.gameObject()}, set.name);
+        EXPECT_EQ(t.position().x, world.x) << set.name;
+        set.other();
+        EXPECT_GT(t.changeStamp(), stamp) << set.name;
+        EXPECT_EQ(changes->Take(), List{&t}) << set.name;
+        ExpectFresh({t.gameObject()}, set.name);
+    }
 }
 
 }  // namespace
