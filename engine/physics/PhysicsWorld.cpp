@@ -642,8 +642,20 @@ struct PhysicsWorld::Impl {
         const Transform* transform;
         size_t index;
     };
-    std::vector<Owner> owners;
-    uint64_t ownersMembership = 0;
+    std::vector<Owner> owners;  // sorted by transform, kept so as colliders join and leave
+    static bool OwnerBefore(const Owner& a, const Transform* key) {
+        return std::less<>()(a.transform, key);
+    }
+    // The first of the entries on `t`'s object, or the place where they would go.
+    std::vector<Owner>::iterator FirstOwner(const Transform* t) {
+        return std::lower_bound(owners.begin(), owners.end(), t, OwnerBefore);
+    }
+    // The owners' entry of entry `index` on `t`'s object.
+    std::vector<Owner>::iterator OwnerOf(const Transform* t, size_t index) {
+        auto it = FirstOwner(t);
+        while (it->index != index) ++it;
+        return it;
+    }
     int addsSinceOptimize = 0;
     static constexpr int kOptimizeAfter = 8;  // colliders joining Bullet's tree
 
@@ -1278,17 +1290,7 @@ struct PhysicsWorld::Impl {
     // The entries of the colliders on `t`'s object and on those below it whose transforms a
     // collider hangs on (the others, an animated skeleton say, carry none).
     void CollectBelow(const Transform& t) {
-        if (ownersMembership != membership) {
-            owners.clear();
-            for (size_t i = 0; i < watches.size(); ++i) owners.push_back({watches[i].transform, i});
-            std::sort(owners.begin(), owners.end(), [](const Owner& a, const Owner& b) {
-                return std::less<>()(a.transform, b.transform);
-            });
-            ownersMembership = membership;
-        }
-        auto it = std::lower_bound(
-            owners.begin(), owners.end(), &t,
-            [](const Owner& o, const Transform* key) { return std::less<>()(o.transform, key); });
+        auto it = FirstOwner(&t);
         for (; it != owners.end() && it->transform == &t; ++it) candidates.push_back(it->index);
         for (const Transform* child : t.children()) {
             if (child->watched()) CollectBelow(*child);
@@ -1419,6 +1421,7 @@ void PhysicsWorld::Add(Collider* c) {
     ReadChain(w, m.changes);
     w.params = ReadParams(w);
     m.watches.push_back(w);
+    m.owners.insert(m.FirstOwner(w.transform), {w.transform, e->index});
     e->dirty = false;
     c->backendHandle = e.get();
     m.MarkDirty(*e);
@@ -1443,7 +1446,9 @@ void PhysicsWorld::Remove(Collider* c) {
     m.moversStale = true;
     m.floatersStale = true;
     size_t i = e->index;
+    m.owners.erase(m.OwnerOf(m.watches[i].transform, i));
     if (i + 1 != m.entries.size()) {
+        m.OwnerOf(m.watches.back().transform, m.entries.size() - 1)->index = i;
         std::swap(m.entries[i], m.entries.back());
         std::swap(m.watches[i], m.watches.back());
         m.entries[i]->index = i;
