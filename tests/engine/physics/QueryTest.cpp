@@ -202,6 +202,31 @@ TEST_F(QueryTest, InactiveOrDisabledCollidersLeaveQueries) {
     EXPECT_FALSE(Physics::CheckSphere({0, 0, 5}, 1));
 }
 
+// Colliders leaving (the last one takes a freed slot; one of two on the same object goes) keep
+// the others followed: each, moved afterwards, is met where it went and nowhere else.
+TEST_F(QueryTest, CollidersLeftBehindAreFollowedWhenTheyMove) {
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < 5; ++i) {
+        boxes.push_back(Box("Box" + std::to_string(i), {2.0f * i, 0, 5}, {1, 1, 1}));
+    }
+    BoxCollider* twin = boxes[2]->gameObject()->AddComponent<BoxCollider>();
+    twin->SetCenter({0, 3, 0});
+    ASSERT_TRUE(Physics::Raycast({4, 3, 0}, Vec3::Forward()));
+    app.DestroyImmediate(boxes[0]->gameObject());
+    boxes[2]->SetEnabled(false);  // its twin stays
+    app.Step(1.0 / 60);
+    for (int i : {1, 2, 3, 4}) {
+        SCOPED_TRACE(i);
+        GameObject* g = boxes[static_cast<size_t>(i)]->gameObject();
+        g->transform().SetPosition({2.0f * i, 10, 5});
+        RaycastHit hit;
+        const float y = i == 2 ? 13.0f : 10.0f;  // the twin sits 3 m above its object
+        ASSERT_TRUE(Physics::Raycast({2.0f * i, y, 0}, Vec3::Forward(), hit));
+        EXPECT_EQ(hit.gameObject(), g);
+        EXPECT_FALSE(Physics::Raycast({2.0f * i, i == 2 ? 3.0f : 0.0f, 0}, Vec3::Forward()));
+    }
+}
+
 TEST_F(QueryTest, ACopiedObjectCollidesOnItsOwn) {
     BoxCollider* original = Box("Crate", {0, 0, 5}, {1, 1, 1});
     GameObject* copy = app.Instantiate(original->gameObject());
