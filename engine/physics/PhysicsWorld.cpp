@@ -89,6 +89,7 @@ struct Entry {
     int moves = 0;
     btBroadphaseProxy own;
     btDbvtVolume ownBox;
+    btVector3 shapeLo, shapeHi;  // a floating one's shape bounds at its pose, ungrown
     bool dirty = true;
     bool moving = false;  // belongs to a capsule mover or a Rigidbody: takes part in triggers
     bool warned = false;
@@ -1231,7 +1232,8 @@ struct PhysicsWorld::Impl {
     }
     // The mover's box as Bullet would make it for its tree, before any slack of the tree.
     static void UpdateOwnBox(Entry& e) {
-        btVector3 lo, hi;
+        btVector3& lo = e.shapeLo;
+        btVector3& hi = e.shapeHi;
         e.shape->getAabb(e.object.getWorldTransform(), lo, hi);
         const btVector3 grow(gContactBreakingThreshold, gContactBreakingThreshold,
                              gContactBreakingThreshold);
@@ -1791,8 +1793,9 @@ void PhysicsWorld::Step() {
     for (Entry* e : m.Movers()) {
         if (!e->inWorld) continue;
         m.contacts.clear();
-        btVector3 lo, hi;
-        e->shape->getAabb(e->object.getWorldTransform(), lo, hi);
+        // A floating mover's bounds were taken when it last moved (see UpdateOwnBox).
+        btVector3 lo = e->shapeLo, hi = e->shapeHi;
+        if (!e->floating) e->shape->getAabb(e->object.getWorldTransform(), lo, hi);
         TriggerCandidates candidates(e, m.contacts);
         if (e->collider->isTrigger()) {
             m.BoxWalkAround(*e, candidates, lo, hi);
