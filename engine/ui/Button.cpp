@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace eng::ui {
@@ -36,8 +38,22 @@ void ClickEvent::Invoke(const Object* who) const {
     }
 }
 
+Button::Button() {
+    s_all.push_back(this);
+}
+
 Button::Button(const Button& other)
-    : ClonableComponent<Button>(other), PointerHandler(), interactable(other.interactable) {}
+    : ClonableComponent<Button>(other), PointerHandler(), interactable(other.interactable) {
+    s_all.push_back(this);
+}
+
+Button::~Button() {
+    auto it = std::find(s_all.begin(), s_all.end(), this);
+    if (it != s_all.end()) {
+        *it = s_all.back();
+        s_all.pop_back();
+    }
+}
 
 bool Button::Click() {
     if (!interactable || !isActiveAndEnabled()) return false;

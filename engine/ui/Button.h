@@ -33,8 +33,10 @@ class ClickEvent {
 
 class Button : public ClonableComponent<Button>, public PointerHandler {
   public:
-    Button() = default;
+    Button();
     Button(const Button& other);
+    ~Button() override;
+    Button& operator=(const Button&) = delete;
 
     ClickEvent onClick;
     bool interactable = true;  // false: greyed out, clicks do nothing
@@ -49,8 +51,13 @@ class Button : public ClonableComponent<Button>, public PointerHandler {
     void OnPointerClick(const PointerEvent& e) override;
     void OnDisable() override;
 
+    // Every button alive, in no particular order (FindButton reads it instead of walking the
+    // whole UI tree).
+    static const std::vector<Button*>& all() { return s_all; }
+
   private:
     bool pressed_ = false;
+    static inline std::vector<Button*> s_all;
 };
 
 }  // namespace eng::ui
