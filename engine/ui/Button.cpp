@@ -38,20 +38,26 @@ void ClickEvent::Invoke(const Object* who) const {
     }
 }
 
+std::vector<Button*>& Button::Registry() {
+    static auto* all = new std::vector<Button*>;
+    return *all;
+}
+
 Button::Button() {
-    s_all.push_back(this);
+    Registry().push_back(this);
 }
 
 Button::Button(const Button& other)
     : ClonableComponent<Button>(other), PointerHandler(), interactable(other.interactable) {
-    s_all.push_back(this);
+    Registry().push_back(this);
 }
 
 Button::~Button() {
-    auto it = std::find(s_all.begin(), s_all.end(), this);
-    if (it != s_all.end()) {
-        *it = s_all.back();
-        s_all.pop_back();
+    std::vector<Button*>& all = Registry();
+    auto it = std::find(all.begin(), all.end(), this);
+    if (it != all.end()) {
+        *it = all.back();
+        all.pop_back();
     }
 }
 

@@ -53,11 +53,12 @@ class Button : public ClonableComponent<Button>, public PointerHandler {
 
     // Every button alive, in no particular order (FindButton reads it instead of walking the
     // whole UI tree).
-    static const std::vector<Button*>& all() { return s_all; }
+    static const std::vector<Button*>& all() { return Registry(); }
 
   private:
     bool pressed_ = false;
-    static inline std::vector<Button*> s_all;
+    // Never freed, so a button that outlives the program's statics still finds it.
+    static std::vector<Button*>& Registry();
 };
 
 }  // namespace eng::ui
