@@ -1,6 +1,7 @@
 #include "engine/animation/AnimatorController.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace eng {
@@ -26,6 +27,7 @@ AnimatorController& AnimatorController::AddParameter(AnimatorParameter p) {
     if (i >= 0) {
         parameters_[static_cast<size_t>(i)] = std::move(p);
     } else {
+        parameterKeys_.push_back(KeyOf(p.name));
         parameters_.push_back(std::move(p));
     }
     return *this;
@@ -101,9 +103,37 @@ AnimatorController& AnimatorController::AddEvent(std::string state, float time,
     return *this;
 }
 
+AnimatorController::NameKey AnimatorController::KeyOf(std::string_view name) {
+    // Every byte of a short name goes into the number (reads may overlap), so two names of the
+    // same length up to eight bytes have the same number only if they are the same.
+    NameKey k;
+    k.size = name.size();
+    const char* p = name.data();
+    if (k.size >= 8) {
+        std::memcpy(&k.head, p, 8);
+    } else if (k.size >= 4) {
+        uint32_t lo = 0, hi = 0;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + k.size - 4, 4);
+        k.head = lo | static_cast<uint64_t>(hi) << 32;
+    } else if (k.size > 0) {
+        const auto byte = [p](size_t i) {
+            return static_cast<uint64_t>(static_cast<unsigned char>(p[i]));
+        };
+        k.head = byte(0) | byte(k.size / 2) << 8 | byte(k.size - 1) << 16;
+    }
+    return k;
+}
+
 int AnimatorController::FindParameter(std::string_view name) const {
-    for (size_t i = 0; i < parameters_.size(); ++i) {
-        if (parameters_[i].name == name) return static_cast<int>(i);
+    const NameKey k = KeyOf(name);
+    constexpr size_t kHead = sizeof k.head;
+    for (size_t i = 0; i < parameterKeys_.size(); ++i) {
+        const NameKey& p = parameterKeys_[i];
+        if (p.head != k.head || p.size != k.size) continue;
+        if (k.size <= kHead || std::memcmp(parameters_[i].name.data() + kHead, name.data() + kHead,
+                                           k.size - kHead) == 0)
+            return static_cast<int>(i);
     }
     return -1;
 }

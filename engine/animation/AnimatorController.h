@@ -132,6 +132,15 @@ class AnimatorController {
     AnimatorController& AddParameter(AnimatorParameter p);
 
     std::vector<AnimatorParameter> parameters_;
+    // Per parameter, its name's length and first eight bytes as one number (the game writes
+    // parameters by name every frame): a search compares two numbers a parameter and reads
+    // the rest of a name only for long names that start the same.
+    struct NameKey {
+        uint64_t head = 0;
+        size_t size = 0;
+    };
+    static NameKey KeyOf(std::string_view name);
+    std::vector<NameKey> parameterKeys_;
     std::vector<AnimatorStateDef> states_;
     std::deque<AnimatorTransition> transitions_;
     std::vector<AnimationEventDef> events_;

@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace eng::ui {
@@ -36,8 +38,28 @@ void ClickEvent::Invoke(const Object* who) const {
     }
 }
 
+std::vector<Button*>& Button::Registry() {
+    static auto* all = new std::vector<Button*>;
+    return *all;
+}
+
+Button::Button() {
+    Registry().push_back(this);
+}
+
 Button::Button(const Button& other)
-    : ClonableComponent<Button>(other), PointerHandler(), interactable(other.interactable) {}
+    : ClonableComponent<Button>(other), PointerHandler(), interactable(other.interactable) {
+    Registry().push_back(this);
+}
+
+Button::~Button() {
+    std::vector<Button*>& all = Registry();
+    auto it = std::find(all.begin(), all.end(), this);
+    if (it != all.end()) {
+        *it = all.back();
+        all.pop_back();
+    }
+}
 
 bool Button::Click() {
     if (!interactable || !isActiveAndEnabled()) return false;

@@ -33,8 +33,10 @@ class ClickEvent {
 
 class Button : public ClonableComponent<Button>, public PointerHandler {
   public:
-    Button() = default;
+    Button();
     Button(const Button& other);
+    ~Button() override;
+    Button& operator=(const Button&) = delete;
 
     ClickEvent onClick;
     bool interactable = true;  // false: greyed out, clicks do nothing
@@ -49,8 +51,14 @@ class Button : public ClonableComponent<Button>, public PointerHandler {
     void OnPointerClick(const PointerEvent& e) override;
     void OnDisable() override;
 
+    // Every button alive, in no particular order (FindButton reads it instead of walking the
+    // whole UI tree).
+    static const std::vector<Button*>& all() { return Registry(); }
+
   private:
     bool pressed_ = false;
+    // Never freed, so a button that outlives the program's statics still finds it.
+    static std::vector<Button*>& Registry();
 };
 
 }  // namespace eng::ui

@@ -224,12 +224,34 @@ Button* FindButtonIn(const GameObject* g, std::string_view name) {
     return nullptr;
 }
 
+// Whether the walk from the roots would take `b` for `name`: every object from its own up to
+// the root active and not being destroyed, and `b` the first button of its object, live.
+bool WalkWouldTake(const Application& app, const Button* b, std::string_view name) {
+    const GameObject* g = b->gameObject();
+    if (!g || &g->app() != &app || g->name() != name || !b->isActiveAndEnabled()) return false;
+    for (const Transform* t = &g->transform(); t; t = t->parent()) {
+        const GameObject* up = t->gameObject();
+        if (!up->activeInHierarchy() || up->isDestroying()) return false;
+    }
+    return g->GetComponent<Button>() == b;
+}
+
 }  // namespace
 
 Button* FindButton(Application& app, std::string_view name) {
+    // Only the buttons are looked at, not the whole tree. One that the walk would take is the
+    // answer when it is the only one; with two or more, the walk's order picks among them.
     Button* found = nullptr;
-    app.FindRoot(
-        [&](const GameObject* root) { return (found = FindButtonIn(root, name)) != nullptr; });
+    for (Button* b : Button::all()) {
+        if (!WalkWouldTake(app, b, name)) continue;
+        if (found) {
+            app.FindRoot([&](const GameObject* root) {
+                return (found = FindButtonIn(root, name)) != nullptr;
+            });
+            return found;
+        }
+        found = b;
+    }
     return found;
 }
 

@@ -142,6 +142,34 @@ TEST_F(AnimatorTest, EditsOfAPlayingControllerTakeEffect) {
     EXPECT_EQ(log->Count("StepEvent"), steps + 1);  // the new state's event, at 0.2 s
 }
 
+// A name is found by its text, whatever buffer holds it and whichever controller is bound.
+TEST_F(AnimatorTest, ParametersAreFoundByTextNotByWhereTheNameLives) {
+    std::string name = "Speed";
+    animator->SetFloat(name, 3.0f);
+    name = "Combo";  // the same buffer, same length, another parameter
+    animator->SetInteger(name, 7);
+    EXPECT_EQ(animator->GetFloat("Speed"), 3.0f);
+    EXPECT_EQ(animator->GetInteger("Combo"), 7);
+    name = "Sp";
+    animator->SetFloat(name, 9.0f);  // no such parameter: nothing changes
+    name = "Speed";
+    EXPECT_EQ(animator->GetFloat(name), 3.0f);
+
+    // The same names at other places in a new controller.
+    auto swapped = std::make_shared<AnimatorController>();
+    swapped->AddInt("Combo", 4).AddBool("Death").AddFloat("Speed", 1.5f).AddState("Idle", 1.0f);
+    swapped->AddFloat("MotionSpeedA", 1.0f).AddFloat("MotionSpeedB", 2.0f);  // alike up front
+    animator->controller = swapped;
+    EXPECT_EQ(animator->GetFloat("MotionSpeedB"), 2.0f);
+    EXPECT_FALSE(animator->HasParameter("MotionSpeedC"));
+    EXPECT_FALSE(animator->HasParameter("MotionSpe"));
+    EXPECT_EQ(animator->GetFloat(name), 1.5f);
+    EXPECT_EQ(animator->GetInteger("Combo"), 4);
+    animator->SetFloat(name, 2.5f);
+    EXPECT_EQ(animator->GetFloat("Speed"), 2.5f);
+    EXPECT_EQ(animator->GetInteger("Combo"), 4);
+}
+
 TEST_F(AnimatorTest, TriggerFiresOnceAndIsConsumed) {
     animator->SetTrigger("Attack");
     EXPECT_TRUE(animator->GetBool("Attack"));

@@ -75,6 +75,50 @@ TEST(ButtonTest, ClickButtonFindsTheFirstActiveButtonByName) {
     EXPECT_FALSE(ClickButton(app, "cancel_btn"));  // found, but greyed out
 }
 
+// The lookup follows every change that decides what the walk over the tree would find.
+TEST(ButtonTest, FindButtonFollowsRenamesMovesActivationAndDestruction) {
+    Application app;
+    GameObject* panel = app.CreateObject("panel");
+    GameObject* other = app.CreateObject("other");
+    GameObject* a = app.CreateObject("ok_btn", &panel->transform());
+    Button* ba = a->AddComponent<Button>();
+    GameObject* b = app.CreateObject("spare", &other->transform());
+    Button* bb = b->AddComponent<Button>();
+    EXPECT_EQ(FindButton(app, "ok_btn"), ba);
+
+    b->SetName("ok_btn");  // two now: the first root's comes first
+    EXPECT_EQ(FindButton(app, "ok_btn"), ba);
+    a->transform().SetParent(&other->transform());  // both under "other": its older child first
+    EXPECT_EQ(FindButton(app, "ok_btn"), bb);
+    b->transform().SetParent(&panel->transform());
+    EXPECT_EQ(FindButton(app, "ok_btn"), bb);  // "panel" is the older root
+    panel->SetActive(false);
+    EXPECT_EQ(FindButton(app, "ok_btn"), ba);
+    panel->SetActive(true);
+    bb->SetEnabled(false);
+    EXPECT_EQ(FindButton(app, "ok_btn"), ba);
+    bb->SetEnabled(true);
+    a->SetName("gone_btn");
+    EXPECT_EQ(FindButton(app, "ok_btn"), bb);
+    EXPECT_EQ(FindButton(app, "gone_btn"), ba);
+
+    // Only an object's first button counts, as on the walk.
+    Button* second = b->AddComponent<Button>();
+    bb->SetEnabled(false);
+    EXPECT_EQ(FindButton(app, "ok_btn"), nullptr);
+    EXPECT_NE(second, nullptr);
+    bb->SetEnabled(true);
+
+    app.Destroy(panel);  // marked, freed at the frame's end: no longer found from now on
+    EXPECT_EQ(FindButton(app, "ok_btn"), nullptr);
+    app.DestroyImmediate(panel);
+    EXPECT_EQ(FindButton(app, "ok_btn"), nullptr);
+    EXPECT_EQ(FindButton(app, "gone_btn"), ba);
+
+    Application elsewhere;  // another application's buttons are not this one's
+    EXPECT_EQ(FindButton(elsewhere, "gone_btn"), nullptr);
+}
+
 TEST(ButtonTest, CopiesKeepSettingsButNotListeners) {
     Application app;
     GameObject* g = app.CreateObject("buy_btn");
