@@ -5,6 +5,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -76,6 +77,14 @@ float ArriveDistance(const NavMeshAgent& a) {
                                              : kArriveEpsilon;
 }
 
+// The very same number, bit for bit.
+bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+bool SameBits(Vec3 a, Vec3 b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
 }  // namespace
 
 void DetourFree::operator()(dtNavMesh* p) const {
@@ -136,6 +145,7 @@ void NavWorld::FreeMesh() {
     polyBounds_.clear();
     levelTile_ = nullptr;
     polyCount = 0;
+    sampleMemoCount_ = sampleMemoNext_ = 0;
 }
 
 bool NavWorld::BakeBoxes(const std::vector<NavBox>& boxes) {
@@ -314,12 +324,34 @@ bool NavWorld::Sample(Vec3 p, float maxDistance, NavMeshHit& hit, unsigned int* 
     Vec3 nearest;
     const float tightReach = std::min(r, kTightSampleReach);
     bool ok = NearestInBox(p, tightReach, maxDistance, best, found, nearest) && best <= tightReach;
-    const float nearReach = std::min(r, kNearSampleReach);
-    if (!ok && tightReach < nearReach) {
-        ok = NearestInBox(p, nearReach, maxDistance, best, found, nearest) && best <= nearReach;
+    if (!ok) {
+        // The wider searches: asked before with the very same numbers, the answer is known.
+        for (size_t i = 0; i < sampleMemoCount_; ++i) {
+            const SampleMemo& m = sampleMemos_[i];
+            if (SameBits(m.p, p) && SameBits(m.maxDistance, maxDistance)) {
+                hit = m.hit;
+                if (ref) *ref = m.ref;
+                return m.ok;
+            }
+        }
+        const float nearReach = std::min(r, kNearSampleReach);
+        if (tightReach < nearReach) {
+            ok = NearestInBox(p, nearReach, maxDistance, best, found, nearest) && best <= nearReach;
+        }
+        if (!ok && nearReach < r) ok = NearestInBox(p, r, maxDistance, best, found, nearest);
+        if (ok) {
+            hit.position = nearest;
+            hit.distance = best;
+            hit.hit = true;
+        }
+        SampleMemo& m = sampleMemos_[sampleMemoNext_];
+        m = {p, maxDistance, hit, ok ? found : 0u, ok};
+        sampleMemoNext_ = (sampleMemoNext_ + 1) % kSampleMemos;
+        if (sampleMemoCount_ < kSampleMemos) ++sampleMemoCount_;
+        if (!ok) return false;
+        if (ref) *ref = found;
+        return true;
     }
-    if (!ok && nearReach < r) ok = NearestInBox(p, r, maxDistance, best, found, nearest);
-    if (!ok) return false;
     hit.position = nearest;
     hit.distance = best;
     hit.hit = true;

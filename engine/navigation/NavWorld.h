@@ -6,6 +6,7 @@
 // the agents' step in Phase::Navigation (see NavWorld.cpp for how agents follow their paths).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -119,6 +120,20 @@ class NavWorld : public Service {
     std::vector<Bounds> polyBounds_;  // per polygon of the tile, a little larger than it
     const dtMeshTile* levelTile_ = nullptr;
     mutable std::vector<unsigned int> scratch_;  // polygon list of nearest-point queries
+    // The last few nearest-point answers that took more than a glance at the polygons right
+    // there (a machine's front off the mesh, a point with no mesh near): the same point asked
+    // about again gets the same answer without the search. Dropped with the mesh.
+    struct SampleMemo {
+        Vec3 p;
+        float maxDistance = 0.0f;
+        NavMeshHit hit;
+        unsigned int ref = 0;
+        bool ok = false;
+    };
+    static constexpr size_t kSampleMemos = 8;
+    mutable std::array<SampleMemo, kSampleMemos> sampleMemos_{};
+    mutable size_t sampleMemoCount_ = 0;
+    mutable size_t sampleMemoNext_ = 0;
     // Straight-path buffers of PathLength and Path, kept so that a query allocates nothing.
     mutable std::vector<float> cornerPoints_;
     mutable std::vector<unsigned char> cornerFlags_;

@@ -131,13 +131,18 @@ void MeleeWeapon::FixedUpdate() {
     for (size_t i = 0; i < attackPoints.size(); ++i) {
         pts = &attackPoints[i];
         const eng::Vec3 position = WorldPosition(*pts);
+        // A swing lands once: after the blow nothing its other points touch does anything.
+        if (!m_InAttack) {
+            m_PreviousPos[i] = position;
+            continue;
+        }
         eng::Vec3 movement = position - m_PreviousPos[i];
         // A blade that did not move still finds a hider standing on it.
         if (movement.Length() < kMinSweep) movement = eng::Vec3::Forward() * kTinySweep;
         const int count = eng::Physics::SphereCastNonAlloc(
             position, pts->radius, movement.Normalized(), s_RaycastHitCache, kHitBufferSize,
             movement.Length(), eng::LayerMask::All(), eng::QueryTriggers::Ignore);
-        for (int h = 0; h < count; ++h) {
+        for (int h = 0; h < count && m_InAttack; ++h) {
             eng::Collider* col = s_RaycastHitCache[h].collider;
             if (!col) continue;
             eng::GameObject* go = col->gameObject();

@@ -78,6 +78,27 @@ TEST_F(NavMeshTest, SamplePositionFindsTheNearestPointOnlyWithinTheRadius) {
     }
 }
 
+// Points off the mesh take the wider searches, whose answers are kept: asked again they answer
+// the same, and a new mesh answers for itself, not with what the old one said.
+TEST_F(NavMeshTest, FarPointsAskedAgainAnswerForTheMeshBakedNow) {
+    const Vec3 beyond{11.5f, 0, 3};  // off the floor's edge at x = 10
+    NavMeshHit first, again;
+    ASSERT_TRUE(NavMesh::SamplePosition(beyond, first, 2.5f));
+    ASSERT_TRUE(NavMesh::SamplePosition(beyond, again, 2.5f));
+    EXPECT_EQ(again.position, first.position);
+    EXPECT_EQ(again.distance, first.distance);
+    NavMeshHit none;
+    EXPECT_FALSE(NavMesh::SamplePosition({30, 0, 3}, none, 5.0f));
+
+    // The floor now reaches further: the point lies on it, and the empty spot has floor nearby.
+    ASSERT_TRUE(
+        NavMesh::BakeFromBoxes(app, {Box({10, -0.1f, 0}, {20, 0.1f, 10}, NavArea::Walkable)}));
+    NavMeshHit after;
+    ASSERT_TRUE(NavMesh::SamplePosition(beyond, after, 2.5f));
+    EXPECT_LT(after.distance, 0.15f);
+    EXPECT_TRUE(NavMesh::SamplePosition({30, 0, 3}, none, 5.0f));
+}
+
 TEST_F(NavMeshTest, PathAroundTheWallTurnsAtItsEnd) {
     std::vector<Vec3> corners;
     ASSERT_TRUE(NavMesh::CalculatePath({-4, 0, 0}, {4, 0, 0}, corners));
