@@ -291,6 +291,14 @@ float Joints(float x, float width, float foot) {
     float ib = floor(b) * width + min(fract(b), width);
     return (ib - ia) / foot;
 }
+// sin(pi * x), within 0.001: a parabola through the wave's zeros and peaks, bent towards the
+// sine. llvmpipe works out sin() by reducing its argument and a long polynomial, several
+// times this.
+float SinPi(float x) {
+    x -= 2.0 * floor(x * 0.5 + 0.5);  // -1 to 1, a whole wave
+    float y = 4.0 * x * (1.0 - abs(x));
+    return y + 0.225 * (y * abs(y) - y);
+}
 float Either(float a, float b) {
     return 1.0 - (1.0 - a) * (1.0 - b);
 }
@@ -326,7 +334,7 @@ vec3 PatternAt(vec2 uv) {
     float fv = fract(pv);
     int plank = int(floor(pv)) & 3;
     float wave = Noise(uv, 4, 9 + plank) * 6.0;
-    float grain = 0.5 + 0.5 * sin((fv * 9.0 + wave) * 3.14159) * Keep(1.0 / 18.0);
+    float grain = 0.5 + 0.5 * SinPi(fv * 9.0 + wave) * Keep(1.0 / 18.0);
     float tone = (Hash(plank, 0, 10) - 0.5) * 0.10;
     float g = 0.76 + tone + grain * 0.08 + (Noise(uv, 64, 11) - 0.5) * 0.04 * Keep(1.0 / 64.0);
     return mix(vec3(g + 0.02, g, g - 0.03), vec3(0.50), Joints(pv, 0.04, joint * 4.0));
