@@ -10,12 +10,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/SdlWindowLoop.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderWorld.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "tests/support/window/RenderTestScene.h"
 
@@ -52,16 +49,7 @@ void BM_FramePatternedFloor(benchmark::State& state) {
     const float pattern = static_cast<float>(state.range(0));
     RunFrames(state, [pattern](eng::Application& app) {
         using namespace eng;
-        app.BeginBuild();
-        app.GetService<RenderWorld>().settings.fog = false;
-        auto* cam = GameObject::Create("Main Camera");
-        cam->SetTag("MainCamera");
-        cam->transform().SetPosition({0, 3, -6});
-        cam->transform().LookAt({0, 0, 0});
-        cam->AddComponent<Camera>()->fieldOfView = 60;
-        auto* sun = GameObject::Create("Sun");
-        sun->transform().SetRotation(Quat::Euler(50, 30, 0));
-        sun->AddComponent<Light>()->intensity = 0.9f;
+        render_test::BeginGroundView(app, {0, 3, -6}, {0, 0, 0});
         auto* floor = GameObject::Create("Floor");
         floor->AddComponent<MeshRenderer>()->Set(Mesh::Plane(60, 60), {0.6f, 0.5f, 0.4f, 1});
         Material* paint = floor->GetComponent<MeshRenderer>()->material();

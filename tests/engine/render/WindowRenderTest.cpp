@@ -56,6 +56,13 @@ struct SceneWindow {
 
 using testing_support::WindowTest;
 
+// Opens `loop`'s window without vsync; false, with the reason in `error`, when it fails.
+bool OpenWithoutVsync(SdlWindowLoop& loop, std::string* error) {
+    WindowConfig cfg;
+    cfg.vsync = false;
+    return loop.Open(cfg, error);
+}
+
 TEST_F(WindowTest, HitShakeSqueezesTheViewportAndTheRestStaysBlack) {
     SceneWindow scene;
     ASSERT_TRUE(scene.Open()) << scene.error;
@@ -130,26 +137,15 @@ TEST_F(WindowTest, TheSameShadersRunOnOpenGlEs3) {
 // its tiles, it fades to an even tone instead of a speckle of aliased grout and noise.
 TEST_F(WindowTest, PatternsKeepTheSurfacesToneShowDetailUpCloseAndFadeFarAway) {
     Application app;
-    app.BeginBuild();
-    app.GetService<RenderWorld>().settings.fog = false;
-    auto* cam = GameObject::Create("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->transform().SetPosition({0, 1.7f, -19});
-    cam->transform().LookAt({0, 0, 0});
-    cam->AddComponent<Camera>()->fieldOfView = 60;
-    auto* sun = GameObject::Create("Sun");
-    sun->transform().SetRotation(Quat::Euler(50, 30, 0));
-    sun->AddComponent<Light>()->intensity = 0.9f;
+    render_test::BeginGroundView(app, {0, 1.7f, -19}, {0, 0, 0});
     auto* floor = GameObject::Create("Floor");
     floor->AddComponent<MeshRenderer>()->Set(Mesh::Plane(40, 40), {0.55f, 0.6f, 0.5f, 1});
     Material* paint = floor->GetComponent<MeshRenderer>()->material();
     paint->SetFloat(Material::kPatternScale, 0.5f);
     app.EndBuild();
     SdlWindowLoop loop(app);
-    WindowConfig cfg;
-    cfg.vsync = false;
     std::string error;
-    ASSERT_TRUE(loop.Open(cfg, &error)) << error;
+    ASSERT_TRUE(OpenWithoutVsync(loop, &error)) << error;
     loop.Frame(1.0 / 60, true);
 
     // Mean and spread of the pixels' brightness (0..765) in rows [y0, y1) of the middle fifth
@@ -246,16 +242,7 @@ TEST_F(WindowTest, EveryLocalLightOfTheNearestFourLightsTheFloor) {
 // light's colour, and the plate between them that neither reaches is left as it was.
 TEST_F(WindowTest, EachMeshIsLitByTheLightsThatReachItAndNoOthers) {
     Application app;
-    app.BeginBuild();
-    app.GetService<RenderWorld>().settings.fog = false;
-    auto* cam = GameObject::Create("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->transform().SetPosition({0, 12, -10});
-    cam->transform().LookAt({0, 0, 0});
-    cam->AddComponent<Camera>()->fieldOfView = 60;
-    auto* sun = GameObject::Create("Sun");
-    sun->transform().SetRotation(Quat::Euler(60, 0, 0));
-    sun->AddComponent<Light>()->intensity = 0.5f;
+    render_test::BeginGroundView(app, {0, 12, -10}, {0, 0, 0});
     for (float x : {-8.0f, 0.0f, 8.0f}) {
         auto* plate = GameObject::Create("Plate");
         plate->transform().SetPosition({x, 0, 0});
@@ -263,10 +250,8 @@ TEST_F(WindowTest, EachMeshIsLitByTheLightsThatReachItAndNoOthers) {
     }
     app.EndBuild();
     SdlWindowLoop loop(app);
-    WindowConfig cfg;
-    cfg.vsync = false;
     std::string error;
-    ASSERT_TRUE(loop.Open(cfg, &error)) << error;
+    ASSERT_TRUE(OpenWithoutVsync(loop, &error)) << error;
     loop.Frame(1.0 / 60, true);
     Picture before;
     ASSERT_TRUE(loop.ReadFrame(before.px, before.w, before.h));
