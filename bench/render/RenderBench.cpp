@@ -1,19 +1,25 @@
 // Whole windowed frames (input, game step, drawing, present) at 1280 x 720 under Xvfb with
 // Mesa's llvmpipe: the 400 lit cubes of our reference figure, and the renderer's test scene
-// (meshes, outline, translucency, particles, UI with Chinese text).
+// (meshes, outline, translucency, particles, UI with Chinese text); and a floor with each of the
+// surface patterns (0: none) filling the window, for what each pattern costs the pixels.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "bench/BenchWindow.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/SdlWindowLoop.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "tests/support/window/RenderTestScene.h"
 
 namespace {
 
-void RunFrames(benchmark::State& state, void (*build)(eng::Application&)) {
+template <typename Build>
+void RunFrames(benchmark::State& state, Build build) {
     if (!bench_support::HaveDisplay(state)) return;
     eng::Application app;
     build(app);
@@ -38,6 +44,25 @@ void BM_FrameTestScene(benchmark::State& state) {
     RunFrames(state, [](eng::Application& app) { render_test::BuildScene(app); });
 }
 BENCHMARK(BM_FrameTestScene)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_FramePatternedFloor(benchmark::State& state) {
+    const float pattern = static_cast<float>(state.range(0));
+    RunFrames(state, [pattern](eng::Application& app) {
+        using namespace eng;
+        render_test::BeginGroundView(app, {0, 3, -6}, {0, 0, 0});
+        auto* floor = GameObject::Create("Floor");
+        floor->AddComponent<MeshRenderer>()->Set(Mesh::Plane(60, 60), {0.6f, 0.5f, 0.4f, 1});
+        Material* paint = floor->GetComponent<MeshRenderer>()->material();
+        paint->SetFloat(Material::kPatternScale, 0.5f);
+        paint->SetFloat(Material::kPattern, pattern);
+        app.EndBuild();
+    });
+}
+BENCHMARK(BM_FramePatternedFloor)
+    ->DenseRange(0, 6)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -44,7 +45,7 @@ void DescribeVertices() {
 // simple solids with one normal per face, so the light is the same at every pixel of a face and
 // the rasteriser (Mesa's llvmpipe on machines without a GPU) only interpolates a colour. Local
 // lights fall off across a face, so they stay per pixel, in the variants compiled with
-// LOCAL_LIGHTS, the frame's number of them (drawn only while such a light is near): a loop of a
+// LOCAL_LIGHTS, the number of the frame's lights that reach the mesh: a loop of a
 // known length is written out light by light, where llvmpipe ran a loop up to a count set per
 // frame (or lights skipped by a uniform test) at about five times the cost of the one light
 // written out. PATTERN (1..6, which one) adds the
@@ -290,6 +291,14 @@ float Joints(float x, float width, float foot) {
     float ib = floor(b) * width + min(fract(b), width);
     return (ib - ia) / foot;
 }
+// sin(pi * x), within 0.001: a parabola through the wave's zeros and peaks, bent towards the
+// sine. llvmpipe works out sin() by reducing its argument and a long polynomial, several
+// times this.
+float SinPi(float x) {
+    x -= 2.0 * floor(x * 0.5 + 0.5);  // -1 to 1, a whole wave
+    float y = 4.0 * x * (1.0 - abs(x));
+    return y + 0.225 * (y * abs(y) - y);
+}
 float Either(float a, float b) {
     return 1.0 - (1.0 - a) * (1.0 - b);
 }
@@ -325,7 +334,7 @@ vec3 PatternAt(vec2 uv) {
     float fv = fract(pv);
     int plank = int(floor(pv)) & 3;
     float wave = Noise(uv, 4, 9 + plank) * 6.0;
-    float grain = 0.5 + 0.5 * sin((fv * 9.0 + wave) * 3.14159) * Keep(1.0 / 18.0);
+    float grain = 0.5 + 0.5 * SinPi(fv * 9.0 + wave) * Keep(1.0 / 18.0);
     float tone = (Hash(plank, 0, 10) - 0.5) * 0.10;
     float g = 0.76 + tone + grain * 0.08 + (Noise(uv, 64, 11) - 0.5) * 0.04 * Keep(1.0 / 64.0);
     return mix(vec3(g + 0.02, g, g - 0.03), vec3(0.50), Joints(pv, 0.04, joint * 4.0));
@@ -443,7 +452,7 @@ struct DrawItem {
     glm::mat4 model;
     float distance;  // to the camera, for sorting the translucent ones
     bool fogged;     // some of it may lie beyond where the fog starts
-    bool nearLight;  // some local light of the frame reaches it
+    uint8_t lights;  // the frame's local lights that reach it, one bit each
 };
 
 }  // namespace
@@ -455,6 +464,7 @@ struct GlRenderer::Impl {
         GLuint id = 0;
         GLint model, normalMat, viewProj, camPos, color, emission, sunDir, sunColor, ambient,
             patternScale, pointPos, pointColor, pointDir, fogColor, fog, tint;
+        uint8_t lightsSet = 0;  // the frame's lights its light uniforms hold, one bit each
     };
     static constexpr int kFogged = 1, kLightStep = 2, kPerPattern = 5 * kLightStep,
                          kLitVariants = kPerPattern * (kPatternCount + 1);
@@ -466,8 +476,9 @@ struct GlRenderer::Impl {
     // The program DrawMesh sets its matrices on.
     GLint drawModel = -1, drawNormalMat = -1;
     int litInUse = -1;  // the lit variant in use, -1 when another program is
-    // The frame's local lights (at most four): centre and range, where their light ends.
-    glm::vec4 lightReach[4]{};
+    // The frame's local lights (at most four): centre and range (where their light ends),
+    // rgb * intensity, and cone (axis, cos of the half angle; w -2 for a point light).
+    glm::vec4 lightPos[4]{}, lightColor[4]{}, lightDir[4]{};
     int lightCount = 0;
     GLuint soft = 0;
     GLint softViewProj = -1;
@@ -721,11 +732,13 @@ struct GlRenderer::Impl {
         std::sort(locals.begin(), locals.end(), [](auto& a, auto& b) { return a.first < b.first; });
         int n = std::min<int>(4, static_cast<int>(locals.size()));
         lightCount = n;
-        glm::vec4 pos[4]{}, col[4]{}, dir[4]{};
+        glm::vec4* pos = lightPos;
+        glm::vec4* col = lightColor;
+        glm::vec4* dir = lightDir;
+        for (int i = 0; i < 4; ++i) pos[i] = col[i] = dir[i] = glm::vec4(0);
         for (int i = 0; i < n; ++i) {
             Light* l = locals[static_cast<size_t>(i)].second;
             pos[i] = glm::vec4(ToGlm(l->transform().position()), std::max(l->range, 0.01f));
-            lightReach[i] = pos[i];
             col[i] = glm::vec4(glm::vec3(ToGlm(l->color)) * l->intensity, 1);
             if (l->type == LightType::Spot) {
                 float half = std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad;
@@ -736,7 +749,8 @@ struct GlRenderer::Impl {
         }
         const float fogSpan = std::max(rs.fogEnd - rs.fogStart, 1e-3f);
         const UiRenderer::Backdrop& tint = ui.backdrop();
-        for (const LitProgram& p : lit) {
+        for (LitProgram& p : lit) {
+            p.lightsSet = static_cast<uint8_t>((1 << n) - 1);
             glUseProgram(p.id);
             glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
             glUniform3fv(p.camPos, 1, glm::value_ptr(camPos));
@@ -768,17 +782,38 @@ struct GlRenderer::Impl {
     }
 
     // Makes the lit variant for `m` current and sets its material values.
-    void UseLit(const Material* m, float alpha, bool fogged, bool nearLight) {
+    // `lights`: the frame's local lights that reach the mesh, one bit each; the variant has as
+    // many lights as reach it, so a mesh in one flash's reach pays for one light however many
+    // flashes there are elsewhere, and the variants for three and four are seldom wanted.
+    void UseLit(const Material* m, float alpha, bool fogged, uint8_t lights) {
         const float pattern = m ? m->GetFloat(Material::kPattern, 0.0f) : 0.0f;
         const bool patterned = pattern >= 1.0f && pattern <= kPatternCount;
+        const int count = std::popcount(lights);
         const int variant = (patterned ? static_cast<int>(pattern) : 0) * kPerPattern +
-                            (nearLight ? lightCount * kLightStep : 0) + (fogged ? kFogged : 0);
-        const LitProgram& p = lit[variant];
+                            count * kLightStep + (fogged ? kFogged : 0);
+        LitProgram& p = lit[variant];
         if (variant != litInUse) {
             glUseProgram(p.id);
             drawModel = p.model;
             drawNormalMat = p.normalMat;
             litInUse = variant;
+        }
+        if (count && p.lightsSet != lights) {
+            // Those lights first, in the frame's order: the light is summed as before, less the
+            // lights that add nothing here.
+            glm::vec4 pos[4], col[4], dir[4];
+            int k = 0;
+            for (int i = 0; i < lightCount; ++i) {
+                if (!(lights >> i & 1)) continue;
+                pos[k] = lightPos[i];
+                col[k] = lightColor[i];
+                dir[k] = lightDir[i];
+                ++k;
+            }
+            glUniform4fv(p.pointPos, k, glm::value_ptr(pos[0]));
+            glUniform4fv(p.pointColor, k, glm::value_ptr(col[0]));
+            glUniform4fv(p.pointDir, k, glm::value_ptr(dir[0]));
+            p.lightsSet = lights;
         }
         Color c = m ? m->color : Color::White();
         glUniform4f(p.color, c.r, c.g, c.b, alpha);
@@ -862,12 +897,12 @@ struct GlRenderer::Impl {
             const bool fogged = fog && distance + radius > fogStart;
             // A local light adds nothing beyond its range: meshes it cannot reach are drawn by
             // the variant without the per-pixel lights (a flash lights a few, not the school).
-            bool nearLight = false;
-            for (int i = 0; i < lightCount && !nearLight; ++i) {
-                const glm::vec4& l = lightReach[i];
-                nearLight = glm::length(glm::vec3(l) - c) < l.w + radius;
+            uint8_t lights = 0;
+            for (int i = 0; i < lightCount; ++i) {
+                const glm::vec4& l = lightPos[i];
+                if (glm::length(glm::vec3(l) - c) < l.w + radius) lights |= 1 << i;
             }
-            DrawItem item{r, sm, model, distance, fogged, nearLight};
+            DrawItem item{r, sm, model, distance, fogged, lights};
             if (r->forceTranslucent || (sm && sm->IsTranslucent()))
                 translucent.push_back(item);
             else
@@ -955,7 +990,7 @@ struct GlRenderer::Impl {
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             glDepthFunc(GL_LEQUAL);
             glDepthMask(GL_FALSE);
-            UseLit(it.material, alpha, it.fogged, it.nearLight);
+            UseLit(it.material, alpha, it.fogged, it.lights);
             DrawMesh(it.renderer, it.model);
             glDepthMask(GL_TRUE);
             glDepthFunc(GL_LESS);
@@ -1320,7 +1355,7 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
             m.Collect(*world);
             m.MeasureWatched(app, vx, height - vy - vh, vw, vh);
             for (const DrawItem& it : m.opaque) {
-                m.UseLit(it.material, 1.0f, it.fogged, it.nearLight);
+                m.UseLit(it.material, 1.0f, it.fogged, it.lights);
                 m.DrawMesh(it.renderer, it.model);
             }
             m.DrawSky(*cam, fwd, up,

@@ -56,6 +56,13 @@ struct SceneWindow {
 
 using testing_support::WindowTest;
 
+// Opens `loop`'s window without vsync; false, with the reason in `error`, when it fails.
+bool OpenWithoutVsync(SdlWindowLoop& loop, std::string* error) {
+    WindowConfig cfg;
+    cfg.vsync = false;
+    return loop.Open(cfg, error);
+}
+
 TEST_F(WindowTest, HitShakeSqueezesTheViewportAndTheRestStaysBlack) {
     SceneWindow scene;
     ASSERT_TRUE(scene.Open()) << scene.error;
@@ -130,26 +137,15 @@ TEST_F(WindowTest, TheSameShadersRunOnOpenGlEs3) {
 // its tiles, it fades to an even tone instead of a speckle of aliased grout and noise.
 TEST_F(WindowTest, PatternsKeepTheSurfacesToneShowDetailUpCloseAndFadeFarAway) {
     Application app;
-    app.BeginBuild();
-    app.GetService<RenderWorld>().settings.fog = false;
-    auto* cam = GameObject::Create("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->transform().SetPosition({0, 1.7f, -19});
-    cam->transform().LookAt({0, 0, 0});
-    cam->AddComponent<Camera>()->fieldOfView = 60;
-    auto* sun = GameObject::Create("Sun");
-    sun->transform().SetRotation(Quat::Euler(50, 30, 0));
-    sun->AddComponent<Light>()->intensity = 0.9f;
+    render_test::BeginGroundView(app, {0, 1.7f, -19}, {0, 0, 0});
     auto* floor = GameObject::Create("Floor");
     floor->AddComponent<MeshRenderer>()->Set(Mesh::Plane(40, 40), {0.55f, 0.6f, 0.5f, 1});
     Material* paint = floor->GetComponent<MeshRenderer>()->material();
     paint->SetFloat(Material::kPatternScale, 0.5f);
     app.EndBuild();
     SdlWindowLoop loop(app);
-    WindowConfig cfg;
-    cfg.vsync = false;
     std::string error;
-    ASSERT_TRUE(loop.Open(cfg, &error)) << error;
+    ASSERT_TRUE(OpenWithoutVsync(loop, &error)) << error;
     loop.Frame(1.0 / 60, true);
 
     // Mean and spread of the pixels' brightness (0..765) in rows [y0, y1) of the middle fifth
@@ -240,6 +236,58 @@ TEST_F(WindowTest, EveryLocalLightOfTheNearestFourLightsTheFloor) {
         }
         before = std::move(after);
     }
+}
+
+// Lights that each reach a different plate: every plate is lit by its own light alone, in that
+// light's colour, and the plate between them that neither reaches is left as it was.
+TEST_F(WindowTest, EachMeshIsLitByTheLightsThatReachItAndNoOthers) {
+    Application app;
+    render_test::BeginGroundView(app, {0, 12, -10}, {0, 0, 0});
+    for (float x : {-8.0f, 0.0f, 8.0f}) {
+        auto* plate = GameObject::Create("Plate");
+        plate->transform().SetPosition({x, 0, 0});
+        plate->AddComponent<MeshRenderer>()->Set(Mesh::Plane(4, 4), {0.5f, 0.5f, 0.5f, 1});
+    }
+    app.EndBuild();
+    SdlWindowLoop loop(app);
+    std::string error;
+    ASSERT_TRUE(OpenWithoutVsync(loop, &error)) << error;
+    loop.Frame(1.0 / 60, true);
+    Picture before;
+    ASSERT_TRUE(loop.ReadFrame(before.px, before.w, before.h));
+    // Red on the left plate (the frame's second light: the farther from the camera), blue on
+    // the right one.
+    const struct {
+        Vec3 at;
+        Color color;
+    } kGlows[] = {{{-8, 0.8f, 0.5f}, {1, 0, 0, 1}}, {{8, 0.8f, 0}, {0, 0, 1, 1}}};
+    for (const auto& g : kGlows) {
+        auto* light = GameObject::Create("Glow")->AddComponent<Light>();
+        light->transform().SetPosition(g.at);
+        light->type = LightType::Point;
+        light->color = g.color;
+        light->intensity = 2.0f;
+        light->range = 2.5f;
+    }
+    Picture after;
+    ASSERT_TRUE(loop.ReadFrame(after.px, after.w, after.h));
+    // Pixels of each third of the window gaining red and blue by more than a little.
+    int redder[3] = {}, bluer[3] = {}, changed[3] = {};
+    for (int y = 0; y < after.h; ++y) {
+        for (int x = 0; x < after.w; ++x) {
+            const size_t i = (static_cast<size_t>(y) * after.w + x) * 4;
+            const int third = std::min(2, x * 3 / after.w);
+            redder[third] += after.px[i] > before.px[i] + 15;
+            bluer[third] += after.px[i + 2] > before.px[i + 2] + 15;
+            changed[third] += after.px[i] != before.px[i] || after.px[i + 1] != before.px[i + 1] ||
+                              after.px[i + 2] != before.px[i + 2];
+        }
+    }
+    EXPECT_GT(redder[0], 300);
+    EXPECT_EQ(bluer[0], 0);
+    EXPECT_EQ(changed[1], 0) << "the plate no light reaches";
+    EXPECT_GT(bluer[2], 300);
+    EXPECT_EQ(redder[2], 0);
 }
 
 // A tint over the whole window is applied by the scene's passes and by the graphics beneath it

@@ -96,6 +96,19 @@ void BuildCharacter(Application& app, Vec3 at) {
 
 }  // namespace
 
+void BeginGroundView(Application& app, Vec3 eye, Vec3 target) {
+    app.BeginBuild();
+    app.GetService<RenderWorld>().settings.fog = false;
+    auto* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition(eye);
+    cam->transform().LookAt(target);
+    cam->AddComponent<Camera>()->fieldOfView = 60;
+    auto* sun = GameObject::Create("Sun");
+    sun->transform().SetRotation(Quat::Euler(50, 30, 0));
+    sun->AddComponent<Light>()->intensity = 0.9f;
+}
+
 void BuildScene(Application& app) {
     app.BeginBuild();
     auto& world = app.GetService<RenderWorld>();

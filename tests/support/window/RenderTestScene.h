@@ -4,6 +4,8 @@
 // and a button. Used by the screenshot tests and the render benchmark.
 #pragma once
 
+#include "engine/core/Math.h"
+
 namespace eng {
 class Application;
 }
@@ -22,6 +24,9 @@ struct Layout {
 
 // Builds the scene in `app` (camera tagged "MainCamera").
 void BuildScene(eng::Application& app);
+// Opens a build of `app` with no fog, a camera (tagged "MainCamera", 60 degrees) at `eye`
+// looking at `target`, and the sun; the caller adds the ground and ends the build.
+void BeginGroundView(eng::Application& app, eng::Vec3 eye, eng::Vec3 target);
 // `count` lit cubes on a grid in front of the camera (the benchmark's load).
 void BuildCubes(eng::Application& app, int count);
 
