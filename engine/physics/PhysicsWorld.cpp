@@ -1001,6 +1001,26 @@ struct PhysicsWorld::Impl {
         }
         return &slots[static_cast<size_t>(slot)];
     }
+    // Offers `callback` the gathered colliders of `a` that meet [lo, hi], gathering them again
+    // (with `gather`, into a box kAroundMargin larger) when the tree's `stamp` moved on or the
+    // box left the gathering box. The gathered list keeps the walk's order.
+    template <class Gather>
+    static void OfferAround(Around& a, uint64_t stamp, btBroadphaseAabbCallback& callback,
+                            const btVector3& lo, const btVector3& hi, Gather gather) {
+        if (a.stamp != stamp || !Inside(lo, hi, a.lo, a.hi)) {
+            const Vec3 m(kAroundMargin, kAroundMargin, kAroundMargin);
+            a.lo = FromBt(lo) - m;
+            a.hi = FromBt(hi) + m;
+            a.stamp = stamp;
+            a.items.clear();
+            gather(a);
+        }
+        const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+        for (const StillTree::Item& item : a.items) {
+            if (Intersect(item.box, box)) callback.process(Handle(*item.entry));
+        }
+    }
+
     // What Bullet's box walk offers, for the capsule mover `self`.
     void BulletBoxWalkAround(Entry& self, btBroadphaseAabbCallback& callback, const btVector3& lo,
                              const btVector3& hi) {
@@ -1009,12 +1029,7 @@ struct PhysicsWorld::Impl {
             broadphase.aabbTest(lo, hi, callback);
             return;
         }
-        if (a->stamp != bulletStamp || !Inside(lo, hi, a->lo, a->hi)) {
-            const Vec3 m(kAroundMargin, kAroundMargin, kAroundMargin);
-            a->lo = FromBt(lo) - m;
-            a->hi = FromBt(hi) + m;
-            a->stamp = bulletStamp;
-            a->items.clear();
+        OfferAround(*a, bulletStamp, callback, lo, hi, [this](Around& gathered) {
             struct Collect : btBroadphaseAabbCallback {
                 std::vector<StillTree::Item>& out;
                 explicit Collect(std::vector<StillTree::Item>& o) : out(o) {}
@@ -1023,42 +1038,24 @@ struct PhysicsWorld::Impl {
                     out.push_back({e, Box(*e)});
                     return true;
                 }
-            } collect(a->items);
-            broadphase.aabbTest(ToBt(a->lo), ToBt(a->hi), collect);
-        }
-        const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-        for (const StillTree::Item& item : a->items) {
-            if (Intersect(item.box, box)) callback.process(Handle(*item.entry));
-        }
+            } collect(gathered.items);
+            broadphase.aabbTest(ToBt(gathered.lo), ToBt(gathered.hi), collect);
+        });
     }
 
     // What BoxWalk offers, for the trigger mover `self`.
     void BoxWalkAround(Entry& self, btBroadphaseAabbCallback& callback, const btVector3& lo,
                        const btVector3& hi) {
-        if (!UseTree()) {
+        Around* a = UseTree() ? SlotFor(around, self, self.aroundSlot) : nullptr;
+        if (!a) {
             BoxWalk(callback, lo, hi);
             return;
         }
-        Around* slot = SlotFor(around, self, self.aroundSlot);
-        if (!slot) {
-            BoxWalk(callback, lo, hi);
-            return;
-        }
-        Around& a = *slot;
-        if (a.stamp != still.stamp || !Inside(lo, hi, a.lo, a.hi)) {
-            const Vec3 m(kAroundMargin, kAroundMargin, kAroundMargin);
-            a.lo = FromBt(lo) - m;
-            a.hi = FromBt(hi) + m;
-            a.stamp = still.stamp;
-            a.items.clear();
-            const btDbvtVolume grown = btDbvtVolume::FromMM(ToBt(a.lo), ToBt(a.hi));
+        OfferAround(*a, still.stamp, callback, lo, hi, [this](Around& gathered) {
+            const btDbvtVolume grown = btDbvtVolume::FromMM(ToBt(gathered.lo), ToBt(gathered.hi));
             VisitTree([&grown](const btDbvtAabbMm& v) { return Intersect(v, grown); }, nullptr,
-                      [&a](const StillTree::Item& item) { a.items.push_back(item); });
-        }
-        const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-        for (const StillTree::Item& item : a.items) {
-            if (Intersect(item.box, box)) callback.process(Handle(*item.entry));
-        }
+                      [&gathered](const StillTree::Item& item) { gathered.items.push_back(item); });
+        });
         OfferInBox(still.loose, callback, lo, hi);
     }
 
