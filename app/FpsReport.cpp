@@ -114,11 +114,11 @@ std::string FpsReport::Json(const std::string& context) const {
     out += ",\"draw_calls\":" + Number(drawCalls());
     out += ",\"triangles\":" + Number(triangles());
     out += ",\"ui_quads\":" + Number(uiQuads());
-    // The five slowest frames and when they came: a hitch at a scene load reads differently
-    // from one in play.
+    // The slowest frames and when they came (the hundredth that sets the 1 % low, at least
+    // five): a hitch at a scene load reads differently from one in play.
     std::vector<size_t> order(frameSeconds_.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    const size_t slowest = std::min<size_t>(5, order.size());
+    const size_t slowest = std::min<size_t>(std::max<size_t>(5, order.size() / 100), order.size());
     std::partial_sort(order.begin(), order.begin() + static_cast<long>(slowest), order.end(),
                       [&](size_t a, size_t b) { return frameSeconds_[a] > frameSeconds_[b]; });
     out += ",\"slowest_frames\":[";

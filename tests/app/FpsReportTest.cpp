@@ -31,6 +31,21 @@ TEST(FpsReport, OneHitchInAHundredFramesSetsTheLowAndTheWorstButBarelyTheMean) {
         << json;
 }
 
+TEST(FpsReport, ListsEveryFrameOfTheSlowestHundredth) {
+    // 1000 frames: the ten slowest set the low, and all ten are named, slowest first.
+    app::FpsReport r;
+    for (int i = 0; i < 1000; ++i) r.AddFrame(i % 100 == 7 ? 0.030 + i * 1e-6 : 0.010, i * 0.01);
+    const std::string json = r.Json("");
+    const size_t list = json.find("\"slowest_frames\":[");
+    ASSERT_NE(list, std::string::npos) << json;
+    int named = 0;
+    for (size_t at = json.find("\"ms\":", list); at != std::string::npos;
+         at = json.find("\"ms\":", at + 1))
+        ++named;
+    EXPECT_EQ(named, 10) << json;
+    EXPECT_EQ(json.find("{\"ms\":30.91,\"game_time\":9.07}"), list + 18) << json;
+}
+
 TEST(FpsReport, AnEmptyRunReportsZeroesRatherThanDividingByNothing) {
     app::FpsReport r;
     EXPECT_EQ(r.meanFps(), 0.0);
