@@ -92,8 +92,8 @@ uniform vec4 uPointDir[4];    // spot axis, cos of half angle (-2 for a point li
 out vec3 vNormal;
 out vec3 vLight;  // sun and ambient
 flat out float vEmission;
-#if LOCAL_LIGHTS <= 3
-// Light i: from the surface to it, its rgb * intensity and range, its cone as in uPointDir.
+#if LIGHTS_AS_OUTPUTS
+// Light i: from the surface to it, its rgb * intensity and 1 / range, its cone as in uPointDir.
 // Each its own output, not an array: llvmpipe fetches an array of inputs element by element.
 out vec3 vLightTo0;
 flat out vec4 vLightColor0, vLightSpot0;
@@ -104,6 +104,10 @@ flat out vec4 vLightColor1, vLightSpot1;
 #if LOCAL_LIGHTS > 2
 out vec3 vLightTo2;
 flat out vec4 vLightColor2, vLightSpot2;
+#endif
+#if LOCAL_LIGHTS > 3
+out vec3 vLightTo3;
+flat out vec4 vLightColor3, vLightSpot3;
 #endif
 #else
 out vec3 vWorld;
@@ -132,19 +136,24 @@ void main() {
     vNormal = n;
     vLight = light;
     vEmission = uEmission;
-#if LOCAL_LIGHTS <= 3
+#if LIGHTS_AS_OUTPUTS
     vLightTo0 = uPointPos[0].xyz - world.xyz;
-    vLightColor0 = vec4(uPointColor[0].rgb, uPointPos[0].w);
+    vLightColor0 = vec4(uPointColor[0].rgb, 1.0 / uPointPos[0].w);
     vLightSpot0 = uPointDir[0];
 #if LOCAL_LIGHTS > 1
     vLightTo1 = uPointPos[1].xyz - world.xyz;
-    vLightColor1 = vec4(uPointColor[1].rgb, uPointPos[1].w);
+    vLightColor1 = vec4(uPointColor[1].rgb, 1.0 / uPointPos[1].w);
     vLightSpot1 = uPointDir[1];
 #endif
 #if LOCAL_LIGHTS > 2
     vLightTo2 = uPointPos[2].xyz - world.xyz;
-    vLightColor2 = vec4(uPointColor[2].rgb, uPointPos[2].w);
+    vLightColor2 = vec4(uPointColor[2].rgb, 1.0 / uPointPos[2].w);
     vLightSpot2 = uPointDir[2];
+#endif
+#if LOCAL_LIGHTS > 3
+    vLightTo3 = uPointPos[3].xyz - world.xyz;
+    vLightColor3 = vec4(uPointColor[3].rgb, 1.0 / uPointPos[3].w);
+    vLightSpot3 = uPointDir[3];
 #endif
 #else
     vWorld = world.xyz;
@@ -166,7 +175,7 @@ in vec2 vUv;
 in vec3 vNormal;
 in vec3 vLight;
 flat in float vEmission;
-#if LOCAL_LIGHTS <= 3
+#if LIGHTS_AS_OUTPUTS
 in vec3 vLightTo0;
 flat in vec4 vLightColor0, vLightSpot0;
 #if LOCAL_LIGHTS > 1
@@ -177,20 +186,28 @@ flat in vec4 vLightColor1, vLightSpot1;
 in vec3 vLightTo2;
 flat in vec4 vLightColor2, vLightSpot2;
 #endif
+#if LOCAL_LIGHTS > 3
+in vec3 vLightTo3;
+flat in vec4 vLightColor3, vLightSpot3;
+#endif
 #else
-// Four lights' values would pass the 60 interpolated components a phone's GL ES 3.0 may stop
-// at, so this rare variant reads them from the uniforms, at a gather a value and eight pixels.
+// Four lights' values pass the 60 interpolated components a phone's GL ES 3.0 may stop at:
+// where the GL has no room for them this variant reads them from the uniforms, at a gather a
+// value and eight pixels (about twice the frame's cost on a floor all four lights reach).
 in vec3 vWorld;
 uniform vec4 uPointPos[4];
 uniform vec4 uPointColor[4];
 uniform vec4 uPointDir[4];
 #endif
 // What a local light adds on a surface of normal `n`: `to` the light, `colour` its rgb *
-// intensity and range, `spot` its cone (axis, cos of the half angle; w -2 for a point light).
+// intensity and 1 / range, `spot` its cone (axis, cos of the half angle; w -2 for a point light).
 vec3 LocalLight(vec3 n, vec3 to, vec4 colour, vec4 spot) {
-    float dist = length(to);
-    vec3 l = to / max(dist, 1e-4);
-    float fall = clamp(1.0 - dist / colour.w, 0.0, 1.0);
+    // One reciprocal square root in place of a root and two divisions (each compiled as a
+    // division, several times a multiplication on llvmpipe).
+    float d2 = dot(to, to);
+    float inv = inversesqrt(max(d2, 1e-8));
+    vec3 l = to * inv;
+    float fall = clamp(1.0 - d2 * inv * colour.w, 0.0, 1.0);
     fall *= fall;
     if (spot.w > -1.5) {
         float c = dot(-l, spot.xyz);
@@ -211,7 +228,7 @@ void main() {
 #ifdef LOCAL_LIGHTS
     vec3 n = normalize(vNormal);
     vec3 light = vLight;
-#if LOCAL_LIGHTS <= 3
+#if LIGHTS_AS_OUTPUTS
     light += LocalLight(n, vLightTo0, vLightColor0, vLightSpot0);
 #if LOCAL_LIGHTS > 1
     light += LocalLight(n, vLightTo1, vLightColor1, vLightSpot1);
@@ -219,10 +236,13 @@ void main() {
 #if LOCAL_LIGHTS > 2
     light += LocalLight(n, vLightTo2, vLightColor2, vLightSpot2);
 #endif
+#if LOCAL_LIGHTS > 3
+    light += LocalLight(n, vLightTo3, vLightColor3, vLightSpot3);
+#endif
 #else
     for (int i = 0; i < LOCAL_LIGHTS; ++i) {
         light += LocalLight(n, uPointPos[i].xyz - vWorld,
-                            vec4(uPointColor[i].rgb, uPointPos[i].w), uPointDir[i]);
+                            vec4(uPointColor[i].rgb, 1.0 / uPointPos[i].w), uPointDir[i]);
     }
 #endif
     rgb *= mix(light, vec3(1.0), clamp(vEmission, 0.0, 1.0));
@@ -434,6 +454,12 @@ void main() {
     fragColor = vec4(vColor.rgb, vColor.a * a);
 }
 )";
+
+// The components the lit variant with four local lights passes from the vertex stage to the
+// fragments when they are outputs: colour 4, uv 2, offset to the camera 3, normal 3, sun and
+// ambient 3, emission 1, tint 4, fog colour 3 and span 2, and each light's offset 3, colour and
+// range 4, cone 4.
+constexpr GLint kFourLightComponents = 4 + 2 + 3 + 3 + 3 + 1 + 4 + 3 + 2 + 4 * (3 + 4 + 4);
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -1192,12 +1218,23 @@ FontAtlas& GlRenderer::font() {
 
 bool GlRenderer::Init(const std::string& fontOverride, std::string* error) {
     Impl& m = *impl_;
+    // Four lights as outputs of the vertex stage take 68 components between the stages, with the
+    // pattern and fog (three take 57): where the GL passes that many (desktop GL passes 128 to
+    // the fragments; a phone's GL ES may stop at 60), the four-light variant needs no uniforms.
+    GLint outputs = 0, inputs = 0;
+    glGetIntegerv(GL_MAX_VERTEX_OUTPUT_COMPONENTS, &outputs);
+    glGetIntegerv(GL_MAX_FRAGMENT_INPUT_COMPONENTS, &inputs);
+    const bool roomFor4 = outputs >= kFourLightComponents && inputs >= kFourLightComponents;
     for (int v = 0; v < Impl::kLitVariants; ++v) {
         std::string defines;
         const int kind = v / Impl::kPerPattern;
         const int lights = v % Impl::kPerPattern / Impl::kLightStep;
         if (kind) defines += "#define PATTERN " + std::to_string(kind) + "\n";
-        if (lights) defines += "#define LOCAL_LIGHTS " + std::to_string(lights) + "\n";
+        if (lights) {
+            defines += "#define LOCAL_LIGHTS " + std::to_string(lights) + "\n";
+            defines += std::string("#define LIGHTS_AS_OUTPUTS ") +
+                       (lights <= 3 || roomFor4 ? "1" : "0") + "\n";
+        }
         if (v & Impl::kFogged) defines += "#define FOG 1\n";
         Impl::LitProgram& p = m.lit[v];
         p.id = BuildProgram((defines + kLitVs).c_str(),
