@@ -761,7 +761,11 @@ struct GlRenderer::Impl {
         glm::vec4* pos = lightPos;
         glm::vec4* col = lightColor;
         glm::vec4* dir = lightDir;
-        for (int i = 0; i < 4; ++i) pos[i] = col[i] = dir[i] = glm::vec4(0);
+        for (int i = 0; i < 4; ++i) {
+            pos[i] = kNoLight[0];
+            col[i] = kNoLight[1];
+            dir[i] = kNoLight[2];
+        }
         for (int i = 0; i < n; ++i) {
             Light* l = locals[static_cast<size_t>(i)].second;
             pos[i] = glm::vec4(ToGlm(l->transform().position()), std::max(l->range, 0.01f));
@@ -807,6 +811,15 @@ struct GlRenderer::Impl {
         litInUse = -1;
     }
 
+    // A light slot that adds exactly nothing (no colour; a point light of range 1, so that no
+    // term of its sum is undefined).
+    static constexpr glm::vec4 kNoLight[3] = {{0, 0, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, -2}};
+    // The light slots of the variant drawing a mesh that `count` local lights reach: three are
+    // drawn by the four-light variant with a slot that adds nothing, so that the variants made
+    // before play (all but the three-light ones) cover every count: the disguise puffs light
+    // three or four meshes' worth at once, and their first frames waited on translating those.
+    static int LightSlots(int count) { return count == 3 ? 4 : count; }
+
     // Makes the lit variant for `m` current and sets its material values.
     // `lights`: the frame's local lights that reach the mesh, one bit each; the variant has as
     // many lights as reach it, so a mesh in one flash's reach pays for one light however many
@@ -814,7 +827,7 @@ struct GlRenderer::Impl {
     void UseLit(const Material* m, float alpha, bool fogged, uint8_t lights) {
         const float pattern = m ? m->GetFloat(Material::kPattern, 0.0f) : 0.0f;
         const bool patterned = pattern >= 1.0f && pattern <= kPatternCount;
-        const int count = std::popcount(lights);
+        const int count = LightSlots(std::popcount(lights));
         const int variant = (patterned ? static_cast<int>(pattern) : 0) * kPerPattern +
                             count * kLightStep + (fogged ? kFogged : 0);
         LitProgram& p = lit[variant];
@@ -836,9 +849,14 @@ struct GlRenderer::Impl {
                 dir[k] = lightDir[i];
                 ++k;
             }
-            glUniform4fv(p.pointPos, k, glm::value_ptr(pos[0]));
-            glUniform4fv(p.pointColor, k, glm::value_ptr(col[0]));
-            glUniform4fv(p.pointDir, k, glm::value_ptr(dir[0]));
+            for (; k < count; ++k) {
+                pos[k] = kNoLight[0];
+                col[k] = kNoLight[1];
+                dir[k] = kNoLight[2];
+            }
+            glUniform4fv(p.pointPos, count, glm::value_ptr(pos[0]));
+            glUniform4fv(p.pointColor, count, glm::value_ptr(col[0]));
+            glUniform4fv(p.pointDir, count, glm::value_ptr(dir[0]));
             p.lightsSet = lights;
         }
         Color c = m ? m->color : Color::White();
@@ -1134,13 +1152,12 @@ void GlRenderer::WarmUp() {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    // Up to two local lights (a flash, or two at once): translating the variants for three and
-    // four as well overfills llvmpipe's cache of translations, which then throws out others and
-    // translates them again in play (frames of 100-200 ms at the first hit); so many lights at
-    // once are rare enough to be translated when first seen.
-    constexpr int kWarmLights = 2;
+    // Every variant drawn (none has three light slots, see LightSlots): translating the three-
+    // light ones as well overfilled llvmpipe's cache of translations, which then threw out
+    // others and translated them again in play (frames of 100-200 ms at the first hit).
+    auto drawn = [](int lights) { return Impl::LightSlots(lights) == lights; };
     for (int v = 0; v < Impl::kLitVariants; ++v) {
-        if (v % Impl::kPerPattern / Impl::kLightStep > kWarmLights) continue;
+        if (!drawn(v % Impl::kPerPattern / Impl::kLightStep)) continue;
         glUseProgram(m.lit[v].id);
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
@@ -1159,7 +1176,7 @@ void GlRenderer::WarmUp() {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     for (int v = 0; v < Impl::kPerPattern; ++v) {
-        if (v / Impl::kLightStep > kWarmLights) continue;
+        if (!drawn(v / Impl::kLightStep)) continue;
         glUseProgram(m.lit[v].id);
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
