@@ -658,7 +658,8 @@ struct PhysicsWorld::Impl {
         return it;
     }
     int addsSinceOptimize = 0;
-    static constexpr int kOptimizeAfter = 8;  // colliders joining Bullet's tree
+    static constexpr int kOptimizeAfter = 8;   // colliders joining Bullet's tree
+    static constexpr int kOptimizeGroup = 16;  // leaves a rebuild of Bullet's tree joins bottom-up
 
     // The colliders on a query's layers when they are few (the characters a camera looks past,
     // the hiders a hunter looks for): such a query tests them one by one instead of walking the
@@ -1773,9 +1774,12 @@ void PhysicsWorld::Step() {
     m.Sync();
     // Bullet's tree is rebuilt whole after a scene's colliders joined; the odd one joining in
     // play (a finished machine's) is only inserted, which costs no frame a rebuild of the
-    // whole level's tree.
+    // whole level's tree. Bullet's own rebuild joins up to 128 leaves bottom-up, trying every
+    // pair for each join (about 12 M instructions for a level of ~130 colliders, once a
+    // match); splitting top-down to groups of kOptimizeGroup first costs about 0.2 M.
     if (m.addsSinceOptimize >= Impl::kOptimizeAfter) {
-        m.broadphase.optimize();
+        m.broadphase.m_sets[0].optimizeTopDown(Impl::kOptimizeGroup);
+        m.broadphase.m_sets[1].optimizeTopDown(Impl::kOptimizeGroup);
         ++m.bulletStamp;
         m.addsSinceOptimize = 0;
     }
