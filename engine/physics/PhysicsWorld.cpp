@@ -580,10 +580,21 @@ struct TriggerEvent {
     bool enter;
 };
 
+// Bullet's pools of contact manifolds and pair algorithms. Only one pair test runs at a time
+// here (each made and dropped within a query), so a few of each are plenty; Bullet's default
+// of 4096 each cleared about 3.5 MB at every world's creation. Past the pool Bullet asks its
+// allocator, which hands out kept blocks (BulletPool.h).
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 16;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 16;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &config};
