@@ -715,15 +715,43 @@ struct PhysicsWorld::Impl {
         }
         return l.few ? &l.entries : nullptr;
     }
+    // The box a ray from `from` to `to`, swept with the box aabbMin..aabbMax, stays in, grown by
+    // a millimetre and a ten-thousandth of its reach: far beyond the rounding of the slab test
+    // (a few ten-millionths of the coordinates), so a leaf box apart from it cannot pass that
+    // test. Checking it first turns most leaves away for a few comparisons; the same ones pass.
+    struct SweptBox {
+        btVector3 lo, hi;
+        SweptBox(const btVector3& from, const btVector3& to, const btVector3& aabbMin,
+                 const btVector3& aabbMax) {
+            lo = from;
+            lo.setMin(to);
+            hi = from;
+            hi.setMax(to);
+            lo += aabbMin;
+            hi += aabbMax;
+            const btVector3 far = lo.absolute();
+            btVector3 reach = hi.absolute();
+            reach.setMax(far);
+            const btScalar grow = 1e-3f + 1e-4f * reach[reach.maxAxis()];
+            lo -= btVector3(grow, grow, grow);
+            hi += btVector3(grow, grow, grow);
+        }
+        bool Meets(const btDbvtAabbMm& v) const {
+            return v.Mins().x() <= hi.x() && v.Maxs().x() >= lo.x() && v.Mins().y() <= hi.y() &&
+                   v.Maxs().y() >= lo.y() && v.Mins().z() <= hi.z() && v.Maxs().z() >= lo.z();
+        }
+    };
     // Offers the colliders of `few` to a ray walk's callback as btDbvtBroadphase::rayTest does:
     // those in the world whose leaf box, grown by the swept box (aabbMin, aabbMax), the ray
-    // meets within the callback's length (btDbvt::rayTestInternal's test).
+    // meets within the callback's length (btDbvt::rayTestInternal's test) on its way to `to`.
     static void OfferAlongRay(const std::vector<Entry*>& few, btBroadphaseRayCallback& callback,
-                              const btVector3& from, const btVector3& aabbMin,
+                              const btVector3& from, const btVector3& to, const btVector3& aabbMin,
                               const btVector3& aabbMax) {
+        const SweptBox swept(from, to, aabbMin, aabbMax);
         for (Entry* e : few) {
             if (!e->inWorld) continue;
             const btDbvtVolume& box = Box(*e);
+            if (!swept.Meets(box)) continue;
             const btVector3 bounds[2] = {box.Mins() - aabbMax, box.Maxs() - aabbMin};
             btScalar tmin = 1.0f;
             if (btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, tmin,
@@ -942,10 +970,12 @@ struct PhysicsWorld::Impl {
                             std::isfinite(callback.m_rayDirectionInverse.z());
         if (!finite || !UseTree()) {
             broadphase.rayTest(from, to, callback, aabbMin, aabbMax);
-            OfferAlongRay(Floaters(), callback, from, aabbMin, aabbMax);
+            OfferAlongRay(Floaters(), callback, from, to, aabbMin, aabbMax);
             return;
         }
+        const SweptBox swept(from, to, aabbMin, aabbMax);
         const auto meets = [&](const btDbvtAabbMm& v) {
+            if (!swept.Meets(v)) return false;
             const btVector3 bounds[2] = {v.Mins() - aabbMax, v.Maxs() - aabbMin};
             btScalar tmin = 1.0f;
             return btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, tmin,
@@ -958,7 +988,7 @@ struct PhysicsWorld::Impl {
             return;
         }
         OfferFromTree(callback, meets, callback.m_signs);
-        OfferAlongRay(still.loose, callback, from, aabbMin, aabbMax);
+        OfferAlongRay(still.loose, callback, from, to, aabbMin, aabbMax);
     }
     // Offers what Bullet's aabbTest would offer: every collider whose leaf box meets lo..hi
     // (with `near`, as above).
@@ -1529,7 +1559,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
     RayVisitor visit(filter, origin, direction, maxDistance, 0, nullptr, all ? &m.hits : nullptr);
     const Vec3 end = origin + direction * maxDistance;
     if (const auto* few = m.FewOnLayers(filter.mask))
-        Impl::OfferAlongRay(*few, visit, ToBt(origin), btVector3(0, 0, 0), btVector3(0, 0, 0));
+        Impl::OfferAlongRay(*few, visit, ToBt(origin), ToBt(end), btVector3(0, 0, 0),
+                            btVector3(0, 0, 0));
     else
         m.RayWalk(visit, ToBt(origin), ToBt(end), btVector3(0, 0, 0), btVector3(0, 0, 0),
                   m.NearbyFor(filter, Min(origin, end), Max(origin, end)));
@@ -1566,7 +1597,7 @@ int PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float ma
     auto sweep = [&](RayVisitor& visit) {
         if (maxDistance <= 0) return;
         if (few)
-            Impl::OfferAlongRay(*few, visit, ToBt(origin), ToBt(-r), ToBt(r));
+            Impl::OfferAlongRay(*few, visit, ToBt(origin), ToBt(end), ToBt(-r), ToBt(r));
         else
             m.RayWalk(visit, ToBt(origin), ToBt(end), ToBt(-r), ToBt(r), near);
     };
@@ -1666,7 +1697,7 @@ bool PhysicsWorld::Sweep(const Collider& self, Vec3 fromCenter, Vec3 direction, 
             const btVector3 boxLo = ToBt(lo - e->cached.center),
                             boxHi = ToBt(hi - e->cached.center);
             m.broadphase.rayTest(from, ToBt(fromCenter + end), visit, boxLo, boxHi);
-            Impl::OfferAlongRay(m.Floaters(), visit, from, boxLo, boxHi);
+            Impl::OfferAlongRay(m.Floaters(), visit, from, ToBt(fromCenter + end), boxLo, boxHi);
         }
         found = visit.found;
         nearest = visit.nearest;
