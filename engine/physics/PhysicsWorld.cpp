@@ -1112,6 +1112,12 @@ struct PhysicsWorld::Impl {
         uint64_t generation = 0, membership = 0, structure = 0;
         Vec3 lo, hi;
         std::vector<StillTree::Item> items;
+        // The tree's colliders on the mask around a box a little larger than the last one, kept
+        // while the tree and the layers stand: a camera that moved a few centimetres picks its
+        // list out of these instead of walking the tree again.
+        Around around;
+        uint32_t aroundMask = 0;
+        uint64_t aroundStructure = 0;
     } nearby;
     // How far inside the box a sweep must stay: far more than the walk's rounding.
     static constexpr float kNearbyMargin = 0.05f;
@@ -1123,12 +1129,33 @@ struct PhysicsWorld::Impl {
         if (!UseTree()) return;
         const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
         const auto meets = [&box](const btDbvtAabbMm& v) { return Intersect(v, box); };
-        const auto keep = [&](const StillTree::Item& item) {
-            if (mask.Contains(item.entry->collider->gameObject()->layer())) n.items.push_back(item);
+        const auto onMask = [mask](const Entry* e) {
+            return mask.Contains(e->collider->gameObject()->layer());
         };
-        VisitTree(meets, nullptr, keep);
+        // A node's box holds its colliders' boxes, so those that meet the box are found in the
+        // larger one's list, in the same order.
+        Around& a = n.around;
+        const uint64_t structure = GameObject::structureStamp();
+        if (a.stamp != still.stamp || n.aroundMask != mask.value ||
+            n.aroundStructure != structure || !Inside(ToBt(lo), ToBt(hi), a.lo, a.hi)) {
+            const Vec3 m(kAroundMargin, kAroundMargin, kAroundMargin);
+            a.lo = lo - m;
+            a.hi = hi + m;
+            a.stamp = still.stamp;
+            n.aroundMask = mask.value;
+            n.aroundStructure = structure;
+            a.items.clear();
+            const btDbvtVolume grown = btDbvtVolume::FromMM(ToBt(a.lo), ToBt(a.hi));
+            VisitTree([&grown](const btDbvtAabbMm& v) { return Intersect(v, grown); }, nullptr,
+                      [&](const StillTree::Item& item) {
+                          if (onMask(item.entry)) a.items.push_back(item);
+                      });
+        }
+        for (const StillTree::Item& item : a.items) {
+            if (meets(item.box)) n.items.push_back(item);
+        }
         for (Entry* e : still.loose) {
-            if (e->inWorld && meets(LeafBox(*e))) keep({e, LeafBox(*e)});
+            if (e->inWorld && meets(LeafBox(*e)) && onMask(e)) n.items.push_back({e, LeafBox(*e)});
         }
         n.active = true;
         n.mask = mask.value;
@@ -1388,6 +1415,7 @@ PhysicsWorld::PhysicsWorld(Application& app)
     m.triggerBoxes.reserve(kRoom);
     m.floaters.reserve(kRoom);
     m.nearby.items.reserve(kRoom);
+    m.nearby.around.items.reserve(128);
     for (Impl::LayerList& l : m.layerLists) l.entries.reserve(Impl::kFewOnLayers);
     for (Impl::Around& a : m.around) a.items.reserve(128);
     for (Impl::Around& a : m.moveAround) a.items.reserve(128);
