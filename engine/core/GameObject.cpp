@@ -57,7 +57,7 @@ int GameObject::SendMessage(std::string_view message) {
     std::vector<Behaviour*>& targets = app_->messageTargets_;
     const size_t base = targets.size();
     for (auto& c : components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.push_back(b);
+        if (auto* b = detail::ComponentCast<Behaviour>::Of(c.get())) targets.push_back(b);
     }
     const size_t end = targets.size();
     for (size_t i = base; i < end; ++i) {
