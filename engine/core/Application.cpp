@@ -100,11 +100,6 @@ void Application::LogCallbackError(const char* what, const Object* who) {
     }
 }
 
-float Application::deltaTime() const {
-    if (inFixedStep_) return fixedDeltaTime();
-    return static_cast<float>(dtUs_) * 1e-6f;
-}
-
 // ---------------------------------------------------------------- objects
 
 GameObject* Application::CreateObject(std::string name, Transform* parent) {

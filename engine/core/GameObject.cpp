@@ -44,6 +44,7 @@ bool GameObject::survivesSceneLoad() const {
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
+    raw->ownerTransform_ = &transform_;
     components_.push_back(std::move(component));
     StructureChanged();
     app_->RegisterComponent(raw);
