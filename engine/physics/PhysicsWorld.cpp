@@ -1924,7 +1924,8 @@ void PhysicsWorld::Step() {
         // them); the stack keeps its capacity, so steady play allocates nothing here.
         const size_t base = m.sendTargets.size();
         for (auto& c : g->components()) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) m.sendTargets.emplace_back(b);
+            if (auto* b = detail::ComponentCast<Behaviour>::Of(c.get()))
+                m.sendTargets.emplace_back(b);
         }
         const size_t end = m.sendTargets.size();
         for (size_t k = base; k < end; ++k) {
