@@ -25,6 +25,24 @@ float Finite(float v, float fallback) {
 
 }  // namespace
 
+void Animator::Write(float& slot, float value) {
+    if (std::memcmp(&slot, &value, sizeof value) == 0) return;
+    slot = value;
+    ++writes_;
+}
+
+void Animator::Write(int& slot, int value) {
+    if (slot == value) return;
+    slot = value;
+    ++writes_;
+}
+
+void Animator::Write(bool& slot, bool value) {
+    if (slot == value) return;
+    slot = value;
+    ++writes_;
+}
+
 Animator::Animator(const Animator& other)
     : ClonableComponent<Animator>(other),
       controller(other.controller),
@@ -105,11 +123,11 @@ void Animator::SetFloat(std::string_view name, float value) {
     if (i < 0) return;
     switch (bound_->parameters()[static_cast<size_t>(i)].type) {
         case AnimatorParameterType::Float:
-            values_[static_cast<size_t>(i)].f = value;
+            Write(values_[static_cast<size_t>(i)].f, value);
             break;
         case AnimatorParameterType::Int:
-            values_[static_cast<size_t>(i)].i =
-                std::isfinite(value) ? static_cast<int>(std::clamp(value, -2e9f, 2e9f)) : 0;
+            Write(values_[static_cast<size_t>(i)].i,
+                  std::isfinite(value) ? static_cast<int>(std::clamp(value, -2e9f, 2e9f)) : 0);
             break;
         default:
             LOG_DEBUG("{}: SetFloat of non-number parameter {}", gameObject()->name(), name);
@@ -122,10 +140,10 @@ void Animator::SetInteger(std::string_view name, int value) {
     if (i < 0) return;
     switch (bound_->parameters()[static_cast<size_t>(i)].type) {
         case AnimatorParameterType::Int:
-            values_[static_cast<size_t>(i)].i = value;
+            Write(values_[static_cast<size_t>(i)].i, value);
             break;
         case AnimatorParameterType::Float:
-            values_[static_cast<size_t>(i)].f = static_cast<float>(value);
+            Write(values_[static_cast<size_t>(i)].f, static_cast<float>(value));
             break;
         default:
             LOG_DEBUG("{}: SetInteger of non-number parameter {}", gameObject()->name(), name);
@@ -138,7 +156,7 @@ void Animator::SetBool(std::string_view name, bool value) {
     if (i < 0) return;
     auto type = bound_->parameters()[static_cast<size_t>(i)].type;
     if (type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger) {
-        values_[static_cast<size_t>(i)].b = value;
+        Write(values_[static_cast<size_t>(i)].b, value);
     } else {
         LOG_DEBUG("{}: SetBool of number parameter {}", gameObject()->name(), name);
     }
@@ -304,7 +322,7 @@ void Animator::TakeTransition(const AnimatorTransition& t, const int* parameters
         const int i = parameters[k];
         if (i >= 0 &&
             bound_->parameters()[static_cast<size_t>(i)].type == AnimatorParameterType::Trigger) {
-            values_[static_cast<size_t>(i)].b = false;
+            Write(values_[static_cast<size_t>(i)].b, false);
         }
     }
     Enter(target, 0.0f);
@@ -325,7 +343,10 @@ bool Animator::EvaluateTransitions() {
     const AnimatorController::Resolved& r = bound_->resolved();
     using Resolved = AnimatorController::Resolved;
     if (checked_ && checkedPlay_ == playSerial_ && checkedEdits_ == r.edits &&
-        SameTestedValues(r)) {
+        (checkedWrites_ == writes_ || SameTestedValues(r))) {
+        // The tested values are still the ones seen then: no changing write since needs no
+        // new comparison.
+        checkedWrites_ = writes_;
         for (const size_t n : waiting_) {
             const AnimatorTransition& t = ts[n];
             if (!ExitTimeReached(t)) continue;
@@ -361,6 +382,7 @@ bool Animator::EvaluateTransitions() {
         }
     }
     checkedValues_.assign(values_.begin(), values_.end());
+    checkedWrites_ = writes_;
     checkedPlay_ = playSerial_;
     checkedEdits_ = r.edits;
     checked_ = true;

@@ -106,6 +106,13 @@ class Animator : public ClonableComponent<Animator> {
     // order. While the values the conditions read stay the same, in the same play of the same
     // state of the same controller, only those can go, so only their exit times are asked.
     bool SameTestedValues(const AnimatorController::Resolved& r) const;
+    // Stores a parameter's value, counting the writes that change one (bit for bit): with no
+    // such write since the last full look, the values are still the ones it saw.
+    void Write(float& slot, float value);
+    void Write(int& slot, int value);
+    void Write(bool& slot, bool value);
+    uint64_t writes_ = 0;
+    uint64_t checkedWrites_ = 0;
     std::vector<Value> checkedValues_;
     std::vector<size_t> waiting_;
     unsigned checkedPlay_ = 0;

@@ -145,9 +145,8 @@ int AnimatorController::FindState(std::string_view name) const {
     return -1;
 }
 
-const AnimatorController::Resolved& AnimatorController::resolved() const {
+const AnimatorController::Resolved& AnimatorController::Resolve() const {
     Resolved& r = resolved_;
-    if (r.edits == animation_detail::g_edits) return r;
     r.transitions.clear();
     r.conditionParameters.clear();
     for (const AnimatorTransition& t : transitions_) {

@@ -126,9 +126,13 @@ class AnimatorController {
         std::vector<size_t> testedParameters;
         uint64_t edits = 0;
     };
-    const Resolved& resolved() const;
+    // Inline while nothing changed (an animator asks twice a frame).
+    const Resolved& resolved() const {
+        return resolved_.edits == animation_detail::g_edits ? resolved_ : Resolve();
+    }
 
   private:
+    const Resolved& Resolve() const;
     AnimatorController& AddParameter(AnimatorParameter p);
 
     std::vector<AnimatorParameter> parameters_;

@@ -100,11 +100,6 @@ void Application::LogCallbackError(const char* what, const Object* who) {
     }
 }
 
-float Application::deltaTime() const {
-    if (inFixedStep_) return fixedDeltaTime();
-    return static_cast<float>(dtUs_) * 1e-6f;
-}
-
 // ---------------------------------------------------------------- objects
 
 GameObject* Application::CreateObject(std::string name, Transform* parent) {
@@ -123,7 +118,7 @@ std::vector<GameObject*> Application::RootObjects() const {
 }
 
 void Application::RegisterComponent(Component* c) {
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = detail::ComponentCast<Behaviour>::Of(c)) {
         b->order_ = behaviourOrder_++;
         callees_[kToStart].push_back(b);
     }
@@ -176,7 +171,7 @@ void Application::SyncComponent(Component* c) {
         Guard("OnDisable", c, [c] { c->OnDisable(); });
     }
     if (!g->activeInHierarchy_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c)) CancelOwned(b);
+        if (auto* b = detail::ComponentCast<Behaviour>::Of(c)) CancelOwned(b);
     }
 }
 
@@ -240,7 +235,7 @@ void Application::ReleaseComponent(Component* c) {
         Guard("OnDisable", c, [c] { c->OnDisable(); });
     }
     if (c->awoken_) Guard("OnDestroy", c, [c] { c->OnDestroy(); });
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = detail::ComponentCast<Behaviour>::Of(c)) {
         CancelOwned(b);
         for (auto& list : callees_) {
             std::replace(list.begin(), list.end(), b, static_cast<Behaviour*>(nullptr));
@@ -282,7 +277,7 @@ void Application::DestroyNow(GameObject* g) {
             if (c->destroyed_) continue;
             c->destroyed_ = true;
             if (c->awoken_) Guard("OnDestroy", c, [c] { c->OnDestroy(); });
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (auto* b = detail::ComponentCast<Behaviour>::Of(c)) {
                 CancelOwned(b);
                 releasedBehaviour = true;
             }

@@ -73,7 +73,10 @@ class Application {
     void Step(double dt);
 
     // ---- time (seconds unless named in microseconds)
-    float deltaTime() const;  // scaled frame time; fixedDeltaTime inside FixedUpdate
+    // Scaled frame time; fixedDeltaTime inside FixedUpdate.
+    float deltaTime() const {
+        return inFixedStep_ ? fixedDeltaTime() : static_cast<float>(dtUs_) * 1e-6f;
+    }
     float unscaledDeltaTime() const { return static_cast<float>(unscaledDtUs_) * 1e-6f; }
     float time() const { return static_cast<float>(static_cast<double>(timeUs_) * 1e-6); }
     float unscaledTime() const {

@@ -8,10 +8,6 @@
 
 namespace eng {
 
-Transform& Component::transform() const {
-    return owner_->transform();
-}
-
 Transform* CloneMap::MapTransform(Transform* original) const {
     if (!original) return nullptr;
     return &Map(original->gameObject())->transform();

@@ -31,7 +31,8 @@ class Component : public Object {
     ~Component() override = default;
 
     GameObject* gameObject() const { return owner_; }
-    Transform& transform() const;
+    // The owner's transform, kept when the component is attached (asked many times a frame).
+    Transform& transform() const { return *ownerTransform_; }
     bool enabled() const { return enabled_; }
     // Disabling runs OnDisable (and stops frame callbacks for behaviours); enabling OnEnable.
     void SetEnabled(bool enabled);
@@ -57,6 +58,7 @@ class Component : public Object {
     friend class GameObject;
     friend class Application;
     GameObject* owner_ = nullptr;
+    Transform* ownerTransform_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool live_ = false;

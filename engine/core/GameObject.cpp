@@ -44,6 +44,7 @@ bool GameObject::survivesSceneLoad() const {
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
+    raw->ownerTransform_ = &transform_;
     components_.push_back(std::move(component));
     StructureChanged();
     app_->RegisterComponent(raw);
@@ -57,7 +58,7 @@ int GameObject::SendMessage(std::string_view message) {
     std::vector<Behaviour*>& targets = app_->messageTargets_;
     const size_t base = targets.size();
     for (auto& c : components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.push_back(b);
+        if (auto* b = detail::ComponentCast<Behaviour>::Of(c.get())) targets.push_back(b);
     }
     const size_t end = targets.size();
     for (size_t i = base; i < end; ++i) {

@@ -3,9 +3,12 @@
 // Destroy() is deferred to the end of the frame, so pointers stay valid while a frame runs.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -15,6 +18,35 @@ namespace eng {
 
 class Application;
 class Component;
+
+namespace detail {
+// Whether a component is a T, as dynamic_cast answers, kept per dynamic type in a small table:
+// a lookup walks mostly components that are not one, and a failed dynamic_cast searches the
+// whole class tree every time. Types that are no component (interfaces) are cast as before.
+template <class T>
+struct ComponentCast {
+    struct Slot {
+        const std::type_info* type = nullptr;
+        bool is = false;
+    };
+    static inline thread_local Slot slots[16];
+    template <class C>
+    static T* Of(C* c) {
+        if constexpr (!std::is_base_of_v<C, T>) {
+            return dynamic_cast<T*>(c);
+        } else {
+            if (!c) return nullptr;
+            const std::type_info* type = &typeid(*c);
+            Slot& slot = slots[(reinterpret_cast<uintptr_t>(type) >> 4) & 15];
+            if (slot.type != type) {
+                slot.is = dynamic_cast<T*>(c) != nullptr;
+                slot.type = type;
+            }
+            return slot.is ? static_cast<T*>(c) : nullptr;
+        }
+    }
+};
+}  // namespace detail
 
 class GameObject final : public Object {
   public:
@@ -69,7 +101,7 @@ class GameObject final : public Object {
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::ComponentCast<T>::Of(c.get())) return t;
         }
         return nullptr;
     }
@@ -77,7 +109,7 @@ class GameObject final : public Object {
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::ComponentCast<T>::Of(c.get())) out.push_back(t);
         }
         return out;
     }
@@ -96,7 +128,7 @@ class GameObject final : public Object {
         std::vector<T*> out;
         VisitHierarchy(includeInactive, [&](const GameObject& g) {
             for (auto& c : g.components_) {
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::ComponentCast<T>::Of(c.get())) out.push_back(t);
             }
             return true;
         });

@@ -624,7 +624,11 @@ void NavWorld::Slide(NavMeshAgent& a, Vec3 by) {
             float verts[DT_VERTS_PER_POLYGON * 3];
             const int nv = poly->vertCount;
             for (int i = 0; i < nv; ++i) {
-                std::copy_n(&tile->verts[poly->verts[i] * 3], 3, &verts[i * 3]);
+                // Three plain copies: a library copy of so few bytes costs more as a call.
+                const float* v = &tile->verts[poly->verts[i] * 3];
+                verts[i * 3] = v[0];
+                verts[i * 3 + 1] = v[1];
+                verts[i * 3 + 2] = v[2];
             }
             if (dtPointInPolygon(end, verts, nv)) {
                 a.navPosition_ = Vec3(to.x, levelHeight_[index], to.z);

@@ -101,6 +101,23 @@ Vec3 SegmentPointNearestBox(Vec3 p, Vec3 q, Vec3 h) {
     return p + d * bestT;
 }
 
+// Closest points of a point or segment `a` (pa) and a box `b` (pb), found in the box's frame.
+// With `kTurn` false the box must be unturned (a rotation without vector part): its frame is
+// the world's moved, and the points come out the same without turning there and back, but for
+// the signs of zeros (which no distance sees).
+template <bool kTurn>
+void NearBox(const CoreShape& a, const CoreShape& b, Vec3& pa, Vec3& pb) {
+    const Quat toBox = b.rotation.Inverse();
+    const auto into = [&](Vec3 v) { return kTurn ? toBox * v : v; };
+    const auto back = [&](Vec3 v) { return kTurn ? b.rotation * v : v; };
+    const Vec3 la = into(a.a - b.center);
+    const Vec3 local =
+        a.kind == Kind::Point ? la : SegmentPointNearestBox(la, into(a.b - b.center), b.half);
+    pa = b.center + back(local);
+    pb = b.center + back(ClampToBox(local, b.half));
+    if (a.kind == Kind::Point) pa = a.a;
+}
+
 CoreShape Moved(const CoreShape& s, Vec3 by) {
     CoreShape m = s;
     m.a = s.a + by;
@@ -118,14 +135,7 @@ bool ClosestPoints(const CoreShape& x, const CoreShape& y, Vec3& onX, Vec3& onY)
     Vec3 pa, pb;
     if (b.kind == Kind::Box) {
         if (a.kind == Kind::Box) return false;
-        const Quat toBox = b.rotation.Inverse();
-        const Vec3 la = toBox * (a.a - b.center);
-        const Vec3 local = a.kind == Kind::Point
-                               ? la
-                               : SegmentPointNearestBox(la, toBox * (a.b - b.center), b.half);
-        pa = b.center + b.rotation * local;
-        pb = b.center + b.rotation * ClampToBox(local, b.half);
-        if (a.kind == Kind::Point) pa = a.a;
+        NearBox<true>(a, b, pa, pb);
     } else if (b.kind == Kind::Segment) {
         if (a.kind == Kind::Point) {
             pa = a.a;
@@ -144,7 +154,14 @@ bool ClosestPoints(const CoreShape& x, const CoreShape& y, Vec3& onX, Vec3& onY)
 
 float Separation(const CoreShape& x, const CoreShape& y) {
     Vec3 px, py;
-    if (!ClosestPoints(x, y, px, py)) return std::numeric_limits<float>::quiet_NaN();
+    // Most boxes of a level stand unturned: no turning into their frame and back.
+    const bool xBox = x.kind == Kind::Box, yBox = y.kind == Kind::Box;
+    const CoreShape& box = xBox ? x : y;
+    if (xBox != yBox && box.rotation.x == 0 && box.rotation.y == 0 && box.rotation.z == 0) {
+        NearBox<false>(xBox ? y : x, box, px, py);
+    } else if (!ClosestPoints(x, y, px, py)) {
+        return std::numeric_limits<float>::quiet_NaN();
+    }
     return (px - py).Length() - x.margin - y.margin;
 }
 

@@ -580,10 +580,21 @@ struct TriggerEvent {
     bool enter;
 };
 
+// Bullet's pools of contact manifolds and pair algorithms. Only one pair test runs at a time
+// here (each made and dropped within a query), so a few of each are plenty; Bullet's default
+// of 4096 each cleared about 3.5 MB at every world's creation. Past the pool Bullet asks its
+// allocator, which hands out kept blocks (BulletPool.h).
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 16;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 16;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &config};
@@ -658,7 +669,8 @@ struct PhysicsWorld::Impl {
         return it;
     }
     int addsSinceOptimize = 0;
-    static constexpr int kOptimizeAfter = 8;  // colliders joining Bullet's tree
+    static constexpr int kOptimizeAfter = 8;   // colliders joining Bullet's tree
+    static constexpr int kOptimizeGroup = 16;  // leaves a rebuild of Bullet's tree joins bottom-up
 
     // The colliders on a query's layers when they are few (the characters a camera looks past,
     // the hiders a hunter looks for): such a query tests them one by one instead of walking the
@@ -703,15 +715,43 @@ struct PhysicsWorld::Impl {
         }
         return l.few ? &l.entries : nullptr;
     }
+    // The box a ray from `from` to `to`, swept with the box aabbMin..aabbMax, stays in, grown by
+    // a millimetre and a ten-thousandth of its reach: far beyond the rounding of the slab test
+    // (a few ten-millionths of the coordinates), so a leaf box apart from it cannot pass that
+    // test. Checking it first turns most leaves away for a few comparisons; the same ones pass.
+    struct SweptBox {
+        btVector3 lo, hi;
+        SweptBox(const btVector3& from, const btVector3& to, const btVector3& aabbMin,
+                 const btVector3& aabbMax) {
+            lo = from;
+            lo.setMin(to);
+            hi = from;
+            hi.setMax(to);
+            lo += aabbMin;
+            hi += aabbMax;
+            const btVector3 far = lo.absolute();
+            btVector3 reach = hi.absolute();
+            reach.setMax(far);
+            const btScalar grow = 1e-3f + 1e-4f * reach[reach.maxAxis()];
+            lo -= btVector3(grow, grow, grow);
+            hi += btVector3(grow, grow, grow);
+        }
+        bool Meets(const btDbvtAabbMm& v) const {
+            return v.Mins().x() <= hi.x() && v.Maxs().x() >= lo.x() && v.Mins().y() <= hi.y() &&
+                   v.Maxs().y() >= lo.y() && v.Mins().z() <= hi.z() && v.Maxs().z() >= lo.z();
+        }
+    };
     // Offers the colliders of `few` to a ray walk's callback as btDbvtBroadphase::rayTest does:
     // those in the world whose leaf box, grown by the swept box (aabbMin, aabbMax), the ray
-    // meets within the callback's length (btDbvt::rayTestInternal's test).
+    // meets within the callback's length (btDbvt::rayTestInternal's test) on its way to `to`.
     static void OfferAlongRay(const std::vector<Entry*>& few, btBroadphaseRayCallback& callback,
-                              const btVector3& from, const btVector3& aabbMin,
+                              const btVector3& from, const btVector3& to, const btVector3& aabbMin,
                               const btVector3& aabbMax) {
+        const SweptBox swept(from, to, aabbMin, aabbMax);
         for (Entry* e : few) {
             if (!e->inWorld) continue;
             const btDbvtVolume& box = Box(*e);
+            if (!swept.Meets(box)) continue;
             const btVector3 bounds[2] = {box.Mins() - aabbMax, box.Maxs() - aabbMin};
             btScalar tmin = 1.0f;
             if (btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, tmin,
@@ -930,10 +970,12 @@ struct PhysicsWorld::Impl {
                             std::isfinite(callback.m_rayDirectionInverse.z());
         if (!finite || !UseTree()) {
             broadphase.rayTest(from, to, callback, aabbMin, aabbMax);
-            OfferAlongRay(Floaters(), callback, from, aabbMin, aabbMax);
+            OfferAlongRay(Floaters(), callback, from, to, aabbMin, aabbMax);
             return;
         }
+        const SweptBox swept(from, to, aabbMin, aabbMax);
         const auto meets = [&](const btDbvtAabbMm& v) {
+            if (!swept.Meets(v)) return false;
             const btVector3 bounds[2] = {v.Mins() - aabbMax, v.Maxs() - aabbMin};
             btScalar tmin = 1.0f;
             return btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, tmin,
@@ -946,7 +988,7 @@ struct PhysicsWorld::Impl {
             return;
         }
         OfferFromTree(callback, meets, callback.m_signs);
-        OfferAlongRay(still.loose, callback, from, aabbMin, aabbMax);
+        OfferAlongRay(still.loose, callback, from, to, aabbMin, aabbMax);
     }
     // Offers what Bullet's aabbTest would offer: every collider whose leaf box meets lo..hi
     // (with `near`, as above).
@@ -1070,6 +1112,12 @@ struct PhysicsWorld::Impl {
         uint64_t generation = 0, membership = 0, structure = 0;
         Vec3 lo, hi;
         std::vector<StillTree::Item> items;
+        // The tree's colliders on the mask around a box a little larger than the last one, kept
+        // while the tree and the layers stand: a camera that moved a few centimetres picks its
+        // list out of these instead of walking the tree again.
+        Around around;
+        uint32_t aroundMask = 0;
+        uint64_t aroundStructure = 0;
     } nearby;
     // How far inside the box a sweep must stay: far more than the walk's rounding.
     static constexpr float kNearbyMargin = 0.05f;
@@ -1081,12 +1129,33 @@ struct PhysicsWorld::Impl {
         if (!UseTree()) return;
         const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
         const auto meets = [&box](const btDbvtAabbMm& v) { return Intersect(v, box); };
-        const auto keep = [&](const StillTree::Item& item) {
-            if (mask.Contains(item.entry->collider->gameObject()->layer())) n.items.push_back(item);
+        const auto onMask = [mask](const Entry* e) {
+            return mask.Contains(e->collider->gameObject()->layer());
         };
-        VisitTree(meets, nullptr, keep);
+        // A node's box holds its colliders' boxes, so those that meet the box are found in the
+        // larger one's list, in the same order.
+        Around& a = n.around;
+        const uint64_t structure = GameObject::structureStamp();
+        if (a.stamp != still.stamp || n.aroundMask != mask.value ||
+            n.aroundStructure != structure || !Inside(ToBt(lo), ToBt(hi), a.lo, a.hi)) {
+            const Vec3 m(kAroundMargin, kAroundMargin, kAroundMargin);
+            a.lo = lo - m;
+            a.hi = hi + m;
+            a.stamp = still.stamp;
+            n.aroundMask = mask.value;
+            n.aroundStructure = structure;
+            a.items.clear();
+            const btDbvtVolume grown = btDbvtVolume::FromMM(ToBt(a.lo), ToBt(a.hi));
+            VisitTree([&grown](const btDbvtAabbMm& v) { return Intersect(v, grown); }, nullptr,
+                      [&](const StillTree::Item& item) {
+                          if (onMask(item.entry)) a.items.push_back(item);
+                      });
+        }
+        for (const StillTree::Item& item : a.items) {
+            if (meets(item.box)) n.items.push_back(item);
+        }
         for (Entry* e : still.loose) {
-            if (e->inWorld && meets(LeafBox(*e))) keep({e, LeafBox(*e)});
+            if (e->inWorld && meets(LeafBox(*e)) && onMask(e)) n.items.push_back({e, LeafBox(*e)});
         }
         n.active = true;
         n.mask = mask.value;
@@ -1346,6 +1415,7 @@ PhysicsWorld::PhysicsWorld(Application& app)
     m.triggerBoxes.reserve(kRoom);
     m.floaters.reserve(kRoom);
     m.nearby.items.reserve(kRoom);
+    m.nearby.around.items.reserve(128);
     for (Impl::LayerList& l : m.layerLists) l.entries.reserve(Impl::kFewOnLayers);
     for (Impl::Around& a : m.around) a.items.reserve(128);
     for (Impl::Around& a : m.moveAround) a.items.reserve(128);
@@ -1517,7 +1587,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
     RayVisitor visit(filter, origin, direction, maxDistance, 0, nullptr, all ? &m.hits : nullptr);
     const Vec3 end = origin + direction * maxDistance;
     if (const auto* few = m.FewOnLayers(filter.mask))
-        Impl::OfferAlongRay(*few, visit, ToBt(origin), btVector3(0, 0, 0), btVector3(0, 0, 0));
+        Impl::OfferAlongRay(*few, visit, ToBt(origin), ToBt(end), btVector3(0, 0, 0),
+                            btVector3(0, 0, 0));
     else
         m.RayWalk(visit, ToBt(origin), ToBt(end), btVector3(0, 0, 0), btVector3(0, 0, 0),
                   m.NearbyFor(filter, Min(origin, end), Max(origin, end)));
@@ -1554,7 +1625,7 @@ int PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float ma
     auto sweep = [&](RayVisitor& visit) {
         if (maxDistance <= 0) return;
         if (few)
-            Impl::OfferAlongRay(*few, visit, ToBt(origin), ToBt(-r), ToBt(r));
+            Impl::OfferAlongRay(*few, visit, ToBt(origin), ToBt(end), ToBt(-r), ToBt(r));
         else
             m.RayWalk(visit, ToBt(origin), ToBt(end), ToBt(-r), ToBt(r), near);
     };
@@ -1654,7 +1725,7 @@ bool PhysicsWorld::Sweep(const Collider& self, Vec3 fromCenter, Vec3 direction, 
             const btVector3 boxLo = ToBt(lo - e->cached.center),
                             boxHi = ToBt(hi - e->cached.center);
             m.broadphase.rayTest(from, ToBt(fromCenter + end), visit, boxLo, boxHi);
-            Impl::OfferAlongRay(m.Floaters(), visit, from, boxLo, boxHi);
+            Impl::OfferAlongRay(m.Floaters(), visit, from, ToBt(fromCenter + end), boxLo, boxHi);
         }
         found = visit.found;
         nearest = visit.nearest;
@@ -1773,9 +1844,12 @@ void PhysicsWorld::Step() {
     m.Sync();
     // Bullet's tree is rebuilt whole after a scene's colliders joined; the odd one joining in
     // play (a finished machine's) is only inserted, which costs no frame a rebuild of the
-    // whole level's tree.
+    // whole level's tree. Bullet's own rebuild joins up to 128 leaves bottom-up, trying every
+    // pair for each join (about 12 M instructions for a level of ~130 colliders, once a
+    // match); splitting top-down to groups of kOptimizeGroup first costs about 0.2 M.
     if (m.addsSinceOptimize >= Impl::kOptimizeAfter) {
-        m.broadphase.optimize();
+        m.broadphase.m_sets[0].optimizeTopDown(Impl::kOptimizeGroup);
+        m.broadphase.m_sets[1].optimizeTopDown(Impl::kOptimizeGroup);
         ++m.bulletStamp;
         m.addsSinceOptimize = 0;
     }
@@ -1850,7 +1924,8 @@ void PhysicsWorld::Step() {
         // them); the stack keeps its capacity, so steady play allocates nothing here.
         const size_t base = m.sendTargets.size();
         for (auto& c : g->components()) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) m.sendTargets.emplace_back(b);
+            if (auto* b = detail::ComponentCast<Behaviour>::Of(c.get()))
+                m.sendTargets.emplace_back(b);
         }
         const size_t end = m.sendTargets.size();
         for (size_t k = base; k < end; ++k) {

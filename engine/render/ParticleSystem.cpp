@@ -115,12 +115,10 @@ void ParticleSystem::Emit(int count) {
         particles_.reserve(
             std::max(need, std::min(2 * particles_.capacity(), static_cast<size_t>(cap))));
     }
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < cap; ++i) EmitOne();
-}
-
-void ParticleSystem::EmitOne() {
-    Particle p;
-    Vec3 origin{}, axis{0, 1, 0};
+    if (count <= 0 || static_cast<int>(particles_.size()) >= cap) return;
+    // What every particle of this call shares: where the emitter stands, its cone and its
+    // starting values. Only the three draws differ from one particle to the next.
+    Vec3 origin{};
     Quat rot{};
     if (gameObject()) {
         origin = transform().position();
@@ -128,22 +126,26 @@ void ParticleSystem::EmitOne() {
     }
     Vec3 localAxis = direction.Normalized();
     if (localAxis.SqrLength() == 0) localAxis = Vec3::Up();
-    axis = rot * localAxis;
+    const Vec3 axis = rot * localAxis;
     // Uniform direction inside the cone of `spreadAngle` around the axis.
-    float spread = std::clamp(Finite(spreadAngle, 0.0f), 0.0f, 180.0f) * kDeg2Rad;
-    float cosMax = std::cos(spread);
-    float cz = 1.0f - Random01() * (1.0f - cosMax);
-    float sz = std::sqrt(std::max(0.0f, 1.0f - cz * cz));
-    float phi = 2.0f * kPi * Random01();
-    Vec3 ref = std::fabs(axis.y) < 0.9f ? Vec3::Up() : Vec3::Right();
-    Vec3 u = Cross(ref, axis).Normalized(), w = Cross(axis, u);
-    Vec3 dir = axis * cz + u * (sz * std::cos(phi)) + w * (sz * std::sin(phi));
-    float radius = std::max(Finite(shapeRadius, 0.0f), 0.0f);
-    p.position = origin + dir * (radius * Random01());
-    p.velocity = dir * Finite(startSpeed, 0.0f);
+    const float spread = std::clamp(Finite(spreadAngle, 0.0f), 0.0f, 180.0f) * kDeg2Rad;
+    const float cosMax = std::cos(spread);
+    const Vec3 ref = std::fabs(axis.y) < 0.9f ? Vec3::Up() : Vec3::Right();
+    const Vec3 u = Cross(ref, axis).Normalized(), w = Cross(axis, u);
+    const float radius = std::max(Finite(shapeRadius, 0.0f), 0.0f);
+    const float speed = Finite(startSpeed, 0.0f);
+    Particle p;
     p.lifetime = std::max(Finite(startLifetime, 1.0f), 1e-3f);
     p.size = std::max(Finite(startSize, 0.0f), 0.0f);
-    particles_.push_back(p);
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < cap; ++i) {
+        const float cz = 1.0f - Random01() * (1.0f - cosMax);
+        const float sz = std::sqrt(std::max(0.0f, 1.0f - cz * cz));
+        const float phi = 2.0f * kPi * Random01();
+        const Vec3 dir = axis * cz + u * (sz * std::cos(phi)) + w * (sz * std::sin(phi));
+        p.position = origin + dir * (radius * Random01());
+        p.velocity = dir * speed;
+        particles_.push_back(p);
+    }
 }
 
 void ParticleSystem::Simulate(float dt) {

@@ -90,7 +90,6 @@ class ParticleSystem : public ClonableComponent<ParticleSystem> {
 
   private:
     void StartCycle();
-    void EmitOne();
     float Random01();
 
     std::vector<Particle> particles_;

@@ -24,13 +24,16 @@ void AdaptiveLayout::Apply(int which) {
     applied_ = which;
 }
 
+// Out of line: the frame's usual path (nothing changed) then saves no registers.
+[[gnu::noinline]] void AdaptiveLayout::FindCanvas() {
+    const RectTransform* rect = gameObject()->GetComponent<RectTransform>();
+    canvas_ = rect ? rect->rootCanvas() : nullptr;
+    canvasStamp_ = GameObject::structureStamp();
+    canvasFound_ = true;
+}
+
 void AdaptiveLayout::Update() {
-    if (!canvasFound_ || canvasStamp_ != GameObject::structureStamp()) {
-        const RectTransform* rect = gameObject()->GetComponent<RectTransform>();
-        canvas_ = rect ? rect->rootCanvas() : nullptr;
-        canvasStamp_ = GameObject::structureStamp();
-        canvasFound_ = true;
-    }
+    if (!canvasFound_ || canvasStamp_ != GameObject::structureStamp()) FindCanvas();
     const Canvas* canvas = canvas_;
     const int which = canvas ? Choose(canvas->canvasSize()) : 0;
     if (which != applied_) Apply(which);

@@ -2,8 +2,8 @@
 // for a narrow canvas (portrait and square windows) and one for a low canvas (very wide, short
 // windows), so a layout made for 16:9 holds from portrait to 32:9. A placement is an anchor
 // point, a pivot, the offset from the anchor (canvas units) and a uniform scale.
-// Costs: one canvas size read per frame (the canvas is looked up again only after the hierarchy
-// changed); the rect is written only when the placement changes.
+// Costs: a few compares a frame (the canvas works out its size when it is set, and is looked up
+// again only after the hierarchy changed); the rect is written only when the placement changes.
 #pragma once
 
 #include <optional>
@@ -36,6 +36,8 @@ class AdaptiveLayout : public ClonableComponent<AdaptiveLayout, Behaviour> {
     void Update() override;
 
   private:
+    void FindCanvas();
+
     int applied_ = -1;
     // The canvas found last, kept while no object's parent or components changed.
     const Canvas* canvas_ = nullptr;

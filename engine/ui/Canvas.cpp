@@ -1,7 +1,6 @@
 #include "engine/ui/Canvas.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -10,8 +9,8 @@
 namespace eng::ui {
 
 Vec2 Canvas::effectiveScreenSize() const {
-    if (screenSize.x > 0 && screenSize.y > 0) return screenSize;
-    return referenceResolution;
+    if (screen_.x > 0 && screen_.y > 0) return screen_;
+    return reference_;
 }
 
 namespace {
@@ -25,37 +24,31 @@ float ScaleFactor(Vec2 s, Vec2 r, float match) {
     return std::isfinite(f) && f > 0 ? f : 1.0f;
 }
 
-// Bit for bit, so a NaN field counts as unchanged and -0 as changed.
-bool Same(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-bool Same(Vec2 a, Vec2 b) {
-    return Same(a.x, b.x) && Same(a.y, b.y);
-}
-
 }  // namespace
 
-const Canvas::Fit& Canvas::Fitted() const {
-    if (!fit_.made || !Same(fit_.screen, screenSize) ||
-        !Same(fit_.reference, referenceResolution) || !Same(fit_.match, matchWidthOrHeight)) {
-        fit_.screen = screenSize;
-        fit_.reference = referenceResolution;
-        fit_.match = matchWidthOrHeight;
-        const Vec2 s = effectiveScreenSize();
-        fit_.scale = ScaleFactor(s, referenceResolution, matchWidthOrHeight);
-        fit_.size = s / fit_.scale;
-        fit_.made = true;
-    }
-    return fit_;
+Canvas::Canvas() {
+    Refit();
 }
 
-float Canvas::scaleFactor() const {
-    return Fitted().scale;
+void Canvas::Refit() {
+    const Vec2 s = effectiveScreenSize();
+    scale_ = ScaleFactor(s, reference_, match_);
+    size_ = s / scale_;
 }
 
-Vec2 Canvas::canvasSize() const {
-    return Fitted().size;
+void Canvas::SetReferenceResolution(Vec2 units) {
+    reference_ = units;
+    Refit();
+}
+
+void Canvas::SetScreenSize(Vec2 pixels) {
+    screen_ = pixels;
+    Refit();
+}
+
+void Canvas::SetMatchWidthOrHeight(float match) {
+    match_ = match;
+    Refit();
 }
 
 Vec2 Canvas::ScreenToCanvas(Vec2 screen) const {
@@ -79,7 +72,7 @@ void Canvas::Awake() {
     // A canvas built after the window size is known takes it at once.
     if (auto* es = gameObject()->app().FindService<EventSystem>()) {
         Vec2 s = es->screenSize();
-        if (s.x > 0 && s.y > 0 && !(screenSize.x > 0 && screenSize.y > 0)) screenSize = s;
+        if (s.x > 0 && s.y > 0 && !(screen_.x > 0 && screen_.y > 0)) SetScreenSize(s);
     }
 }
 

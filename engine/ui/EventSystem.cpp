@@ -185,7 +185,7 @@ void EventSystem::CancelAll() {
 
 void EventSystem::SetScreenSize(Vec2 pixels) {
     screenSize_ = pixels;
-    for (Canvas* c : app_.FindObjectsOfType<Canvas>(true)) c->screenSize = pixels;
+    for (Canvas* c : app_.FindObjectsOfType<Canvas>(true)) c->SetScreenSize(pixels);
 }
 
 void EventSystem::AddFrameListener(FrameListener* listener) {

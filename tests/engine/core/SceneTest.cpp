@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
+
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/ParentComponentMemo.h"
@@ -175,6 +178,44 @@ TEST(ParentComponentMemoTest, AnswersAsTheHierarchyWalkThroughChanges) {
     body = app.CreateObject("new body", &character->transform());
     agrees("freed and made again");
     EXPECT_EQ(memo.Find(body), owner);
+}
+
+// Component lookups by type: a component is found as what it is and as every base it has, an
+// interface it carries is found too, and the answers hold with more component types on one
+// object than the lookup keeps answers for (every second kind is a Family).
+struct Family : Component {};
+struct Mark {
+    virtual ~Mark() = default;
+};
+template <int N>
+struct Kind : std::conditional_t<N % 2 == 0, Family, Component> {};
+struct MarkedFamily : Family, Mark {};
+
+template <int... N>
+void AddKinds(GameObject* g, std::integer_sequence<int, N...>) {
+    (g->AddComponent<Kind<N>>(), ...);
+}
+
+TEST(SceneTest, ComponentLookupsAnswerByWhatEachComponentIs) {
+    Application app;
+    GameObject* g = app.CreateObject("many");
+    AddKinds(g, std::make_integer_sequence<int, 40>{});
+    auto* marked = g->AddComponent<MarkedFamily>();
+    GameObject* child = app.CreateObject("child", &g->transform());
+    child->AddComponent<Kind<1>>();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(g->GetComponents<Family>().size(), 21u);
+        EXPECT_EQ(g->GetComponents<Component>().size(), 41u);
+        EXPECT_EQ(g->GetComponent<Family>(), g->GetComponent<Kind<0>>());
+        EXPECT_EQ(static_cast<Component*>(g->GetComponent<Kind<37>>()), g->components()[37].get());
+        EXPECT_EQ(g->GetComponent<Mark>(), static_cast<Mark*>(marked));
+        EXPECT_EQ(g->GetComponent<MarkedFamily>(), marked);
+        EXPECT_EQ(child->GetComponent<Family>(), nullptr);
+        EXPECT_EQ(child->GetComponent<Mark>(), nullptr);
+        EXPECT_EQ(child->GetComponentInParent<Kind<2>>(), g->GetComponent<Kind<2>>());
+        EXPECT_EQ(g->GetComponentsInChildren<Kind<1>>().size(), 2u);
+    }
 }
 
 }  // namespace

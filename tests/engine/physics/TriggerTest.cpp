@@ -206,11 +206,14 @@ TEST_F(TriggerTest, TriggersFireAtTheirRealShapes) {
         bool sphere;  // else a box of half size 1
         float gap;    // capsule surface to the sphere's centre / the box's face, metres
         bool fires;
+        float yaw = 0;  // the box turned (a quarter turn leaves its faces where they were)
     } cases[] = {
         {"sphere, 0.95 m from its centre", true, 0.95f, true},
         {"sphere, 1.2 m from its centre", true, 1.2f, false},
         {"box, 0.05 m into it", false, -0.05f, true},
         {"box, 0.2 m short of it", false, 0.2f, false},
+        {"box turned a quarter, 0.05 m into it", false, -0.05f, true, 90},
+        {"box turned a quarter, 0.2 m short of it", false, 0.2f, false, 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -219,6 +222,7 @@ TEST_F(TriggerTest, TriggersFireAtTheirRealShapes) {
             c.sphere ? static_cast<Collider*>(
                            Sphere("Zone", {0, 1, 0}, 1.0f, LayerMask::NameToLayer("Machine"), true))
                      : Box("Zone", {0, 1, 0}, {2, 2, 2}, LayerMask::NameToLayer("Machine"), true);
+        zone->transform().SetRotation(Quat::Euler(0, c.yaw, 0));
         zone->gameObject()->AddComponent<TriggerLog>(&log);
         CharacterController* mover = Character("Hider", {4, 0, 0});
         mover->gameObject()->AddComponent<TriggerLog>(&log);

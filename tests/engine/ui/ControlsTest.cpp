@@ -18,7 +18,7 @@ struct Controls : ::testing::Test {
 };
 
 TEST_F(Controls, JoystickDragFillsMoveUnderAScaledCanvas) {
-    canvas->screenSize = {960, 540};
+    canvas->SetScreenSize({960, 540});
     // A 200 x 200 stick centred at (200, 200) canvas units, with a knob.
     Image* area = MakeImage(app, &canvas->transform(), "Joystick", 100, 100, 200, 200);
     auto* stick = area->gameObject()->AddComponent<Joystick>();

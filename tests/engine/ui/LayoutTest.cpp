@@ -23,24 +23,24 @@ TEST(LayoutTest, ScaleFactorMatchesWidthAndHeightOnALogScale) {
     EXPECT_FLOAT_EQ(c->scaleFactor(), 1.0f);
     ExpectRect({0, 0, c->canvasSize().x, c->canvasSize().y}, 0, 0, 1920, 1080);
 
-    c->screenSize = {1280, 1024};
+    c->SetScreenSize({1280, 1024});
     float w = 1280.0f / 1920.0f, h = 1024.0f / 1080.0f;
     EXPECT_NEAR(c->scaleFactor(), std::sqrt(w * h), 1e-5f);
-    c->matchWidthOrHeight = 0;
+    c->SetMatchWidthOrHeight(0);
     EXPECT_NEAR(c->scaleFactor(), w, 1e-5f);
-    c->matchWidthOrHeight = 1;
+    c->SetMatchWidthOrHeight(1);
     EXPECT_NEAR(c->scaleFactor(), h, 1e-5f);
     EXPECT_NEAR(c->canvasSize().y, 1080.0f, 1e-2f);
 
     // Nonsense sizes never divide by zero.
-    c->referenceResolution = {0, 0};
+    c->SetReferenceResolution({0, 0});
     EXPECT_FLOAT_EQ(c->scaleFactor(), 1.0f);
 }
 
 TEST(LayoutTest, AnchorsPivotAndSizeUnderAHalfScaleCanvas) {
     Application app;
     Canvas* c = MakeCanvas(app);
-    c->screenSize = {960, 540};  // half the reference: scale 0.5, layout unchanged
+    c->SetScreenSize({960, 540});  // half the reference: scale 0.5, layout unchanged
     ASSERT_FLOAT_EQ(c->scaleFactor(), 0.5f);
 
     // Top-right corner, pivot at its own top-right, 10 in from the right and 20 down.
@@ -96,12 +96,13 @@ TEST(LayoutTest, LocalScaleScalesAroundThePivotAndReachesChildren) {
 }
 
 // The placement follows the canvas the element is on: moved to a portrait canvas it takes the
-// narrow placement, and with that canvas gone (its component removed) the usual one again.
+// narrow placement, with that canvas gone (its component removed) the usual one again; back on
+// the wide canvas, it takes the narrow one at the next frame after that window turns portrait.
 TEST(LayoutTest, AdaptiveLayoutFollowsTheCanvasItIsOn) {
     Application app;
     Canvas* wide = MakeCanvas(app, "Wide");
     Canvas* tall = MakeCanvas(app, "Tall");
-    tall->screenSize = {1080, 1920};
+    tall->SetScreenSize({1080, 1920});
     GameObject* panel = app.CreateObject("Panel");
     panel->transform().SetParent(&wide->transform());
     auto* layout = panel->AddComponent<AdaptiveLayout>();
@@ -119,6 +120,10 @@ TEST(LayoutTest, AdaptiveLayoutFollowsTheCanvasItIsOn) {
     app.Destroy(tall);
     EXPECT_FLOAT_EQ(anchorX(), 0.0f);  // removed at the end of that frame
     EXPECT_FLOAT_EQ(anchorX(), 0.5f);
+    panel->transform().SetParent(&wide->transform());
+    EXPECT_FLOAT_EQ(anchorX(), 0.5f);
+    wide->SetScreenSize({720, 1280});
+    EXPECT_FLOAT_EQ(anchorX(), 0.0f);
 }
 
 TEST(LayoutTest, SpritePaintingStaysInsideTheSprite) {

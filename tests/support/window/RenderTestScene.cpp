@@ -173,7 +173,7 @@ void BuildScene(Application& app) {
     // UI: laid out for 1280 x 720 so the test can find its parts in the picture.
     auto* canvasObj = GameObject::Create("Canvas");
     auto* canvas = canvasObj->AddComponent<ui::Canvas>();
-    canvas->referenceResolution = {1280, 720};
+    canvas->SetReferenceResolution({1280, 720});
     ui::RectTransform::Of(canvasObj);
 
     auto icon = ui::Sprite::Create("PeekIcon/test", 64, 64, Color::Clear());
