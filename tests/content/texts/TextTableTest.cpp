@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include "game/match/SettlePanel.h"
+
 namespace {
 
 size_t Count(const std::string& s, const std::string& what) {
@@ -56,6 +58,19 @@ TEST(TextTableTest, TextsPutTogetherFromPartsTranslateTheirPartsToo) {
     EXPECT_FALSE(TextTable::English("一段没有的文字"));
     EXPECT_FALSE(TextTable::English("已倒地!")) << "a part is never empty";
     EXPECT_FALSE(TextTable::English(""));
+}
+
+// Every reason the settlement gives for a loss reads in English too (a hider who loses on the
+// clock saw the Chinese line in an English game).
+TEST(TextTableTest, EveryLossReasonOfTheSettlementHasAnEnglishText) {
+    for (const char* reason : {"clock", "knocked_out", "machines", "gate", "eliminations"}) {
+        for (bool hider : {true, false}) {
+            SCOPED_TRACE(std::string(reason) + (hider ? " hider" : " hunter"));
+            const std::string zh = SettlePanel::LossReason(reason, hider);
+            ASSERT_FALSE(zh.empty());
+            EXPECT_TRUE(TextTable::English(zh));
+        }
+    }
 }
 
 }  // namespace
