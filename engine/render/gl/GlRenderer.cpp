@@ -1441,6 +1441,7 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
         m.EndPass(RenderPass::Clear);
     }
     glViewport(0, 0, width, height);
+    m.font.BeginFrame();
     m.ui.Draw(width, height, m.stats);
     m.EndPass(RenderPass::Ui);
     glBindVertexArray(0);

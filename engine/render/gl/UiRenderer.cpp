@@ -510,14 +510,10 @@ void UiRenderer::DrawImage(const ui::Image& image, const ui::Rect& r0, Color c) 
     }
 }
 
-int UiRenderer::GlyphPixels(const ui::Text& text, float scale) {
-    return std::clamp(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)), 4,
-                      160);
-}
-
 void UiRenderer::DrawText(const ui::Text& text, const ui::Rect& r, float scale, Color tint) {
     if (!font_ || !font_->loaded() || text.fontSize <= 0 || tint.a <= 0.001f) return;
-    const int px = GlyphPixels(text, scale);
+    const int px = std::clamp(
+        static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)), 4, 160);
     struct Ch {
         uint32_t cp;
         Color color;
@@ -624,36 +620,7 @@ bool ScreenRectOf(ui::Graphic& g, ui::Rect& screen) {
            std::isfinite(screen.y);
 }
 
-// How many times its laid-out size a graphic drawn on `screen` is.
-float TextScale(ui::Graphic& g, const ui::Rect& screen) {
-    const ui::Rect local = g.rectTransform()->rect();
-    return local.height > 0 ? screen.height / local.height : 1.0f;
-}
-
 }  // namespace
-
-void UiRenderer::PrepareGlyphs() {
-    if (!font_ || !font_->loaded()) return;
-    font_->BeginFrame();
-    // In Draw's order, so that the atlas fills as it would while drawing.
-    for (size_t i = FirstDrawn(); i < graphics_.size(); ++i) {
-        if (i == tintBegin_) {
-            i = tintEnd_ - 1;
-            continue;
-        }
-        auto* txt = dynamic_cast<ui::Text*>(graphics_[i]);
-        ui::Rect screen;
-        if (!txt || txt->fontSize <= 0 || !ScreenRectOf(*txt, screen)) continue;
-        if (TintOf(*txt).a <= 0.001f) continue;
-        const int px = GlyphPixels(*txt, TextScale(*txt, screen));
-        for (const ui::TextRun& run : txt->Runs()) {
-            for (uint32_t cp : FontAtlas::DecodeUtf8(run.utf8)) {
-                if (cp != '\n') font_->Get(cp, px);
-            }
-        }
-    }
-    UploadFont();
-}
 
 void UiRenderer::Prepare(Application& app, int width, int height) {
     graphics_ = ui::GraphicsInDrawOrder(app);
@@ -687,7 +654,6 @@ void UiRenderer::Prepare(Application& app, int width, int height) {
             backdrop_.add[k] = backdrop_.add[k] * (1.0f - a) + std::clamp(c[k], 0.0f, 1.0f) * a;
         }
     }
-    PrepareGlyphs();
 }
 
 void UiRenderer::SetTint(const Backdrop& tint) {
@@ -733,7 +699,8 @@ void UiRenderer::Draw(int width, int height, RenderStats& stats) {
     glActiveTexture(GL_TEXTURE0);
     SetTint(tintBegin_ > 0 ? backdrop_ : Backdrop{});
     // Beneath an opaque cover over the whole window (a loading screen) nothing shows.
-    for (size_t i = FirstDrawn(); i < graphics_.size(); ++i) {
+    const size_t first = backdrop_.keep <= 0.0f ? tintBegin_ : 0;
+    for (size_t i = first; i < graphics_.size(); ++i) {
         if (i == tintBegin_) {
             // The tints themselves are in what was drawn beneath them; above, colours are plain.
             if (i > 0) SetTint(Backdrop{});
@@ -747,7 +714,9 @@ void UiRenderer::Draw(int width, int height, RenderStats& stats) {
         if (auto* img = dynamic_cast<ui::Image*>(g)) {
             DrawImage(*img, screen, tint);
         } else if (auto* txt = dynamic_cast<ui::Text*>(g)) {
-            DrawText(*txt, screen, TextScale(*g, screen), tint);
+            ui::Rect local = g->rectTransform()->rect();
+            float scale = local.height > 0 ? screen.height / local.height : 1.0f;
+            DrawText(*txt, screen, scale, tint);
         }
         Place();
     }

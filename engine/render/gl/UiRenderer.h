@@ -64,10 +64,8 @@ class UiRenderer {
             return {k(c.r, 0), k(c.g, 1), k(c.b, 2), c.a};
         }
     };
-    // Collects the frame's graphics, folds the full-window tints at the bottom of the draw
-    // order into backdrop() and readies the glyphs of the texts to be drawn (rasterised and
-    // uploaded: the font texture is written before the scene's draws are queued, so a new glyph
-    // never waits for the scene to be rasterised); call before the scene is drawn, then Draw.
+    // Collects the frame's graphics and folds the full-window tints at the bottom of the
+    // draw order into backdrop(); call before the scene is drawn, then Draw.
     void Prepare(Application& app, int width, int height);
     const Backdrop& backdrop() const { return backdrop_; }
     // Draws the graphics Prepare collected, less the folded tints.
@@ -125,11 +123,6 @@ class UiRenderer {
     void Tri(Vec2 a, Vec2 b, Vec2 c, Vec2 ua, Vec2 ub, Vec2 uc, Color col);
     GLuint SpriteTexture(const std::shared_ptr<ui::Sprite>& sprite);
     void UploadFont();
-    // The atlas's pixel size of `text` drawn `scale` times its laid-out size.
-    static int GlyphPixels(const ui::Text& text, float scale);
-    // The first graphic Draw draws: none beneath an opaque cover of the whole window.
-    size_t FirstDrawn() const { return backdrop_.keep <= 0.0f ? tintBegin_ : 0; }
-    void PrepareGlyphs();
 
     FontAtlas* font_ = nullptr;
     struct Program {
