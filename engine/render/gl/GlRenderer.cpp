@@ -1019,6 +1019,26 @@ struct GlRenderer::Impl {
         glDisable(GL_BLEND);
     }
 
+    // The scene's passes from the opaque meshes to the particles, seen from `cam`.
+    void DrawWorld(RenderWorld& world, const Camera& cam, glm::vec3 fwd, glm::vec3 up,
+                   glm::vec3 right, int viewportHeight) {
+        Collect(world);
+        for (const DrawItem& it : opaque) {
+            UseLit(it.material, 1.0f, it.fogged, it.lights);
+            DrawMesh(it.renderer, it.model);
+        }
+        DrawSky(cam, fwd, up, world.settings.fog ? world.settings.fogColor : cam.backgroundColor);
+        EndPass(RenderPass::Opaque);
+        DrawBlobs(world);
+        EndPass(RenderPass::Blobs);
+        DrawOutlines(world, viewportHeight);
+        EndPass(RenderPass::Outlines);
+        DrawTranslucent();
+        EndPass(RenderPass::Translucent);
+        DrawParticles(world, right, up);
+        EndPass(RenderPass::Particles);
+    }
+
     void DrawTranslucent() {
         if (translucent.empty()) return;
         glEnable(GL_BLEND);
@@ -1406,23 +1426,10 @@ void GlRenderer::Render(Application& app, int width, int height, float dt) {
             glDisable(GL_BLEND);
 
             m.SetFrameUniforms(world, vw, vh);
-            m.Collect(*world);
             m.MeasureWatched(app, vx, height - vy - vh, vw, vh);
-            for (const DrawItem& it : m.opaque) {
-                m.UseLit(it.material, 1.0f, it.fogged, it.lights);
-                m.DrawMesh(it.renderer, it.model);
-            }
-            m.DrawSky(*cam, fwd, up,
-                      world->settings.fog ? world->settings.fogColor : cam->backgroundColor);
-            m.EndPass(RenderPass::Opaque);
-            m.DrawBlobs(*world);
-            m.EndPass(RenderPass::Blobs);
-            m.DrawOutlines(*world, vh);
-            m.EndPass(RenderPass::Outlines);
-            m.DrawTranslucent();
-            m.EndPass(RenderPass::Translucent);
-            m.DrawParticles(*world, ToGlm(ct.right()), up);
-            m.EndPass(RenderPass::Particles);
+            // Under an opaque cover of the whole window (the start-up screen) every colour the
+            // scene writes comes out as the cover's, which the clear above wrote already.
+            if (tint.keep > 0.0f) m.DrawWorld(*world, *cam, fwd, up, ToGlm(ct.right()), vh);
             glDisable(GL_CULL_FACE);
             glDisable(GL_DEPTH_TEST);
         }

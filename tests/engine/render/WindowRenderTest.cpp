@@ -334,13 +334,15 @@ TEST_F(WindowTest, AFullWindowTintLooksAsIfBlendedOverWhatIsBeneathIt) {
     EXPECT_LE(worst, 2);                         // rounding: one blend of 8-bit colours less
     EXPECT_GT(redder, folded.w * folded.h / 2);  // and the tint is there
 
-    // An opaque cover: the window is its colour but for the square above it, and the graphics
-    // beneath it (the scene's canvas) are not drawn at all.
+    // An opaque cover: the window is its colour but for the square above it, and what lies
+    // beneath it (the scene, the scene's canvas) is not drawn at all.
+    EXPECT_GT(loop.renderer()->stats().drawCalls, 3);  // the scene under the see-through tint
     tint->sprite = nullptr;
     tint->color = {0.9f, 0.05f, 0.05f, 1.0f};
     Picture covered;
     ASSERT_TRUE(loop.ReadFrame(covered.px, covered.w, covered.h));
     EXPECT_EQ(loop.renderer()->stats().uiQuads, 1);
+    EXPECT_EQ(loop.renderer()->stats().drawCalls, 1);  // the square
     EXPECT_EQ(covered.Count(0, 0, covered.w, covered.h / 3, 230, 13, 13, 1),
               covered.w * (covered.h / 3));
 }
