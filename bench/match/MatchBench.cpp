@@ -22,8 +22,11 @@
 //                 nothing; what remains are one-off events: an effect copied, a panel shown)
 // A third benchmark, cold_start, runs the game's binary `--headless --matches 0` as a child
 // process (boot to the hub and exit) and reports its CPU time (user + system), min and median.
+// A fourth, machine_spread, times one fixed piece of arithmetic about a frame long 80,000 times:
+// its p99 over its p50 is what the machine itself adds to a frame's p99.
 // After the table, one line per role with the same figures and each match's outcome, so a
-// change that speeds things up can be checked for changing what the matches do.
+// change that speeds things up can be checked for changing what the matches do, and a line
+// with the machine's spread.
 //
 // With HS_ALLOC_SITES=1 in the environment, the call stack of every steady-play allocation is
 // kept (up to 8192 of them) and printed after the table, one "site" line each, as
@@ -363,6 +366,40 @@ void BM_ColdStart(benchmark::State& state) {
 }
 BENCHMARK(BM_ColdStart)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The machine's own spread: one fixed piece of arithmetic, about as long as a frame of match
+// logic, timed as the frames are, so that a frame p99 can be read against what the machine adds
+// by itself (interrupts, a busy neighbour core, the hypervisor) to work that never changes.
+struct Spread {
+    bool ran = false;
+    double p50 = 0, p99 = 0;
+};
+Spread g_spread;
+
+void BM_MachineSpread(benchmark::State& state) {
+    std::vector<float> data(4096, 1.0f);
+    std::vector<double> us;
+    us.reserve(80000);
+    volatile float sink = 0;
+    for (auto _ : state) {
+        us.clear();
+        for (int f = 0; f < 82000; ++f) {
+            const auto t0 = std::chrono::steady_clock::now();
+            float acc = 0;
+            for (int r = 0; r < 2; ++r) {
+                for (float v : data) acc += v * 1.0001f + static_cast<float>(r);
+            }
+            sink = acc;
+            const auto t1 = std::chrono::steady_clock::now();
+            if (f >= 2000) us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        }
+    }
+    g_spread = {true, Percentile(us, 0.50), Percentile(us, 0.99)};
+    state.counters["p50_us"] = g_spread.p50;
+    state.counters["p99_us"] = g_spread.p99;
+    (void)sink;
+}
+BENCHMARK(BM_MachineSpread)->Iterations(1)->Unit(benchmark::kSecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -411,6 +448,11 @@ int main(int argc, char** argv) {
                               : 100.0 * static_cast<double>(s.allocFrames) /
                                     static_cast<double>(s.frameUs.size()),
             outcomes.c_str());
+    }
+    if (g_spread.ran) {
+        std::printf(
+            "machine: a fixed piece of work of a frame's length took p50 %.1f us p99 %.1f us\n",
+            g_spread.p50, g_spread.p99);
     }
     return 0;
 }
