@@ -1043,13 +1043,13 @@ struct PhysicsWorld::Impl {
         }
         return &slots[static_cast<size_t>(slot)];
     }
-    // Offers `callback` the gathered colliders of `a` that meet [lo, hi], gathering them again
-    // (with `gather`, into a box kAroundMargin larger) when the tree's `stamp` moved on or the
-    // box left the gathering box. The gathered list keeps the walk's order.
+    // Keeps `a` holding the colliders around [lo, hi]: gathers them again (with `gather`, into a
+    // box kAroundMargin larger) when `stale`, when the tree's `stamp` moved on or when the box
+    // left the gathering box. The gathered list keeps the walk's order.
     template <class Gather>
-    static void OfferAround(Around& a, uint64_t stamp, btBroadphaseAabbCallback& callback,
-                            const btVector3& lo, const btVector3& hi, Gather gather) {
-        if (a.stamp != stamp || !Inside(lo, hi, a.lo, a.hi)) {
+    static void KeepAround(Around& a, bool stale, uint64_t stamp, const btVector3& lo,
+                           const btVector3& hi, Gather gather) {
+        if (stale || a.stamp != stamp || !Inside(lo, hi, a.lo, a.hi)) {
             const Vec3 m(kAroundMargin, kAroundMargin, kAroundMargin);
             a.lo = FromBt(lo) - m;
             a.hi = FromBt(hi) + m;
@@ -1057,6 +1057,12 @@ struct PhysicsWorld::Impl {
             a.items.clear();
             gather(a);
         }
+    }
+    // Offers `callback` the gathered colliders of `a` that meet [lo, hi] (kept as above).
+    template <class Gather>
+    static void OfferAround(Around& a, uint64_t stamp, btBroadphaseAabbCallback& callback,
+                            const btVector3& lo, const btVector3& hi, Gather gather) {
+        KeepAround(a, false, stamp, lo, hi, gather);
         const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
         for (const StillTree::Item& item : a.items) {
             if (Intersect(item.box, box)) callback.process(Handle(*item.entry));
@@ -1136,21 +1142,16 @@ struct PhysicsWorld::Impl {
         // larger one's list, in the same order.
         Around& a = n.around;
         const uint64_t structure = GameObject::structureStamp();
-        if (a.stamp != still.stamp || n.aroundMask != mask.value ||
-            n.aroundStructure != structure || !Inside(ToBt(lo), ToBt(hi), a.lo, a.hi)) {
-            const Vec3 m(kAroundMargin, kAroundMargin, kAroundMargin);
-            a.lo = lo - m;
-            a.hi = hi + m;
-            a.stamp = still.stamp;
-            n.aroundMask = mask.value;
-            n.aroundStructure = structure;
-            a.items.clear();
-            const btDbvtVolume grown = btDbvtVolume::FromMM(ToBt(a.lo), ToBt(a.hi));
+        const bool stale = n.aroundMask != mask.value || n.aroundStructure != structure;
+        n.aroundMask = mask.value;
+        n.aroundStructure = structure;
+        KeepAround(a, stale, still.stamp, ToBt(lo), ToBt(hi), [&](Around& gathered) {
+            const btDbvtVolume grown = btDbvtVolume::FromMM(ToBt(gathered.lo), ToBt(gathered.hi));
             VisitTree([&grown](const btDbvtAabbMm& v) { return Intersect(v, grown); }, nullptr,
                       [&](const StillTree::Item& item) {
-                          if (onMask(item.entry)) a.items.push_back(item);
+                          if (onMask(item.entry)) gathered.items.push_back(item);
                       });
-        }
+        });
         for (const StillTree::Item& item : a.items) {
             if (meets(item.box)) n.items.push_back(item);
         }
